@@ -1,0 +1,145 @@
+#include "engine/asset/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Cache {
+    std::recursive_mutex mutex;  // a loader may load what it depends on
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Resource>> items;
+    std::set<std::pair<std::type_index, std::string>> misses;
+    std::vector<std::string> missList;
+    std::vector<std::string> roots;
+    bool rootsSet = false;
+};
+Cache& C() {
+    static Cache c;
+    return c;
+}
+std::vector<std::string> DefaultRoots() {
+    std::vector<std::string> r;
+    if (const char* env = std::getenv("ROOMLOCK_ASSETS")) r.emplace_back(env);
+    r.emplace_back(ROOMLOCK_ASSET_DIR);
+    r.emplace_back(ROOMLOCK_GEN_ASSET_DIR);
+    return r;
+}
+}  // namespace
+
+void Resources::SetRoots(std::vector<std::string> roots) {
+    std::lock_guard lock(C().mutex);
+    C().roots = std::move(roots);
+    C().rootsSet = true;
+}
+
+const std::vector<std::string>& Resources::Roots() {
+    std::lock_guard lock(C().mutex);
+    if (!C().rootsSet) {
+        C().roots = DefaultRoots();
+        C().rootsSet = true;
+    }
+    return C().roots;
+}
+
+void Resources::ClearCache() {
+    std::lock_guard lock(C().mutex);
+    C().items.clear();
+    C().misses.clear();
+    C().missList.clear();
+}
+
+std::vector<std::string> Resources::Misses() {
+    std::lock_guard lock(C().mutex);
+    return C().missList;
+}
+
+std::optional<std::string> Resources::FindFile(const std::string& path, const std::vector<std::string>& extensions) {
+    if (path.empty() || path.find("..") != std::string::npos) return std::nullopt;
+    for (const auto& root : Roots())
+        for (const auto& ext : extensions) {
+            fs::path p = fs::path(root) / (path + ext);
+            std::error_code ec;
+            if (fs::is_regular_file(p, ec)) return p.string();
+        }
+    return std::nullopt;
+}
+
+std::vector<std::string> Resources::List(const std::string& folder, const std::vector<std::string>& extensions) {
+    std::set<std::string> out;
+    for (const auto& root : Roots()) {
+        fs::path dir = fs::path(root) / folder;
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) continue;
+        for (auto& e : fs::recursive_directory_iterator(dir, ec)) {
+            if (!e.is_regular_file()) continue;
+            std::string name = e.path().string();
+            for (const auto& ext : extensions)
+                if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0) {
+                    std::string rel = fs::relative(e.path(), root).string();
+                    out.insert(rel.substr(0, rel.size() - ext.size()));
+                }
+        }
+    }
+    return {out.begin(), out.end()};
+}
+
+std::optional<std::string> Resources::ReadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("cannot read '%s'", file.c_str());
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::shared_ptr<Resource> Resources::LoadErased(std::type_index type, const std::string& path,
+                                                const std::vector<std::string>& exts, const Loader& loader) {
+    auto& c = C();
+    auto key = std::make_pair(type, path);
+    std::lock_guard lock(c.mutex);
+    if (auto it = c.items.find(key); it != c.items.end()) return it->second;
+    if (c.misses.count(key)) return nullptr;
+    auto file = FindFile(path, exts);
+    std::shared_ptr<Resource> res;
+    if (file) res = loader(*file);
+    if (!res) {
+        c.misses.insert(key);
+        c.missList.push_back(path);
+        std::string tried;
+        for (auto& e : exts) tried += (tried.empty() ? "" : ", ") + e;
+        if (!file)
+            Log::Error("resource not found: '%s' (looked for %s under the resource folders)", path.c_str(), tried.c_str());
+        else
+            Log::Error("resource could not be loaded: '%s' from %s", path.c_str(), file->c_str());
+        return nullptr;
+    }
+    res->path = path;
+    c.items[key] = res;
+    return res;
+}
+
+void Resources::AddErased(std::type_index type, const std::string& path, std::shared_ptr<Resource> res) {
+    std::lock_guard lock(C().mutex);
+    C().items[{type, path}] = std::move(res);
+    C().misses.erase({type, path});
+}
+
+std::shared_ptr<TextAsset> TextAsset::LoadFromFile(const std::string& file) {
+    auto data = Resources::ReadFile(file);
+    if (!data) return nullptr;
+    auto t = std::make_shared<TextAsset>();
+    t->text = std::move(*data);
+    return t;
+}
+
+}  // namespace eng

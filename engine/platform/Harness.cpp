@@ -1,0 +1,112 @@
+#include "engine/platform/Harness.h"
+
+#include <functional>
+
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace eng {
+
+Harness::Harness(HarnessOptions options) : options_(options) {
+    if (options_.resetWorld) Engine::ResetWorld();
+    Screen::SetSize(options_.screenWidth, options_.screenHeight);
+}
+
+Harness::~Harness() {
+    if (options_.resetWorld) Engine::ResetWorld();
+}
+
+void Harness::Frames(int n) {
+    for (int i = 0; i < n; i++) Engine::Step(options_.frameStep);
+}
+
+void Harness::Seconds(float seconds) {
+    int n = static_cast<int>(std::ceil(seconds / options_.frameStep - 1e-4f));
+    Frames(std::max(n, 1));
+}
+
+bool Harness::RunUntil(const std::function<bool()>& pred, float maxSeconds) {
+    float t = 0;
+    while (!pred()) {
+        if (t >= maxSeconds) return false;
+        Frame();
+        t += options_.frameStep;
+    }
+    return true;
+}
+
+void Harness::Press(Vec2 p, int fingerId) {
+    Input::FeedTouch(fingerId, TouchPhase::Began, p);
+    Frame();
+}
+void Harness::Release(Vec2 p, int fingerId) {
+    Input::FeedTouch(fingerId, TouchPhase::Ended, p);
+    Frame();
+}
+void Harness::Tap(Vec2 p, int fingerId) {
+    Press(p, fingerId);
+    Release(p, fingerId);
+}
+
+void Harness::Drag(Vec2 from, Vec2 to, int frames, int fingerId) {
+    Press(from, fingerId);
+    frames = std::max(frames, 1);
+    for (int i = 1; i <= frames; i++) {
+        Input::FeedTouch(fingerId, TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / frames));
+        Frame();
+    }
+    Release(to, fingerId);
+}
+
+void Harness::Pinch(Vec2 center, float spread) {
+    Input::FeedPinch(center, spread);
+    Frames(3);
+}
+
+bool Harness::ScreenPointOf(GameObject* obj, Vec2& out, Camera* camera) const {
+    if (!obj) return false;
+    if (!camera) camera = Camera::main();
+    if (!camera) {
+        Log::Error("harness: no camera to tap through");
+        return false;
+    }
+    Vec3 world = obj->transform()->position();
+    if (auto* col = obj->GetComponent<Collider>()) world = col->WorldCenter();
+    Vec3 s = camera->WorldToScreenPoint(world);
+    if (s.z <= 0) return false;
+    out = Vec2(s);
+    return true;
+}
+
+bool Harness::ScreenPointOf(const std::string& path, Vec2& out, Camera* camera) const {
+    GameObject* obj = GameObject::Find(path);
+    if (!obj) {
+        Log::Error("harness: no active object at '%s'", path.c_str());
+        return false;
+    }
+    return ScreenPointOf(obj, out, camera);
+}
+
+bool Harness::TapObject(GameObject* obj, Camera* camera) {
+    Vec2 p;
+    if (!ScreenPointOf(obj, p, camera)) return false;
+    Tap(p);
+    return true;
+}
+
+bool Harness::TapObject(const std::string& path, Camera* camera) {
+    GameObject* obj = GameObject::Find(path);
+    if (!obj) {
+        Log::Error("harness: no active object at '%s'", path.c_str());
+        return false;
+    }
+    return TapObject(obj, camera);
+}
+
+}  // namespace eng

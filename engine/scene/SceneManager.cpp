@@ -1,0 +1,84 @@
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+
+#include "engine/asset/Resources.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/serialize/Prefab.h"
+
+namespace eng {
+
+namespace {
+std::vector<std::shared_ptr<AsyncOperation>> gOps;
+std::vector<std::function<void(const std::string&)>> gListeners;
+std::string ScenePath(const std::string& name) { return "Scenes/" + name; }
+}  // namespace
+
+float AsyncOperation::progress() const {
+    if (done_) return 1.0f;
+    return loaded_ ? 0.9f : 0.0f;
+}
+
+bool SceneManager::SceneExists(const std::string& name) {
+    return Resources::FindFile(ScenePath(name), SceneAsset::Extensions()).has_value();
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->name_ = name;
+    AsyncOperation* raw = op.get();
+    op->worker_ = std::thread([raw, name] {
+        raw->asset_ = Resources::Load<SceneAsset>(ScenePath(name));
+        if (!raw->asset_) raw->failed_ = true;
+        raw->loaded_ = true;
+    });
+    gOps.push_back(op);
+    return op;
+}
+
+void SceneManager::Activate(AsyncOperation& op) {
+    if (op.worker_.joinable()) op.worker_.join();
+    op.done_ = true;
+    if (op.failed_) {
+        Log::Error("scene '%s' could not be loaded; staying in '%s'", op.name_.c_str(), GetActiveSceneName().c_str());
+        return;
+    }
+    Scene* scene = World::Get().ReplaceActiveScene(op.name_);
+    BuildScene(*op.asset_, scene);
+    for (size_t i = 0; i < gListeners.size(); i++) gListeners[i](op.name_);
+}
+
+bool SceneManager::LoadScene(const std::string& name) {
+    auto op = LoadSceneAsync(name);
+    op->worker_.join();
+    gOps.erase(std::remove(gOps.begin(), gOps.end(), op), gOps.end());
+    Activate(*op);
+    return !op->failed_;
+}
+
+std::string SceneManager::GetActiveSceneName() { return World::Get().ActiveScene()->name(); }
+
+void SceneManager::Update() {
+    // One activation per frame, in request order.
+    for (size_t i = 0; i < gOps.size(); i++) {
+        auto op = gOps[i];
+        if (!op->loaded_) break;
+        if (!op->failed_ && !op->allowSceneActivation) break;
+        gOps.erase(gOps.begin() + static_cast<long>(i));
+        Activate(*op);
+        break;
+    }
+}
+
+void SceneManager::Reset() {
+    for (auto& op : gOps)
+        if (op->worker_.joinable()) op->worker_.join();
+    gOps.clear();
+    gListeners.clear();
+}
+
+void SceneManager::AddSceneLoadedListener(std::function<void(const std::string&)> fn) { gListeners.push_back(std::move(fn)); }
+
+}  // namespace eng

@@ -1,0 +1,57 @@
+#pragma once
+// Scene loading by name ("start", "level1"): the file "Scenes/<name>.scene".
+//
+// LoadSceneAsync parses the file and loads its resources on a worker thread. The result
+// waits until allowSceneActivation is true; then, in the frame's activation step, the old
+// scene's objects (except those kept across loads) are destroyed and the new ones built.
+// isDone becomes true after activation.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace eng {
+
+class SceneAsset;
+
+class AsyncOperation {
+public:
+    ~AsyncOperation() {
+        if (worker_.joinable()) worker_.join();
+    }
+    bool isDone() const { return done_; }
+    float progress() const;  // 0..0.9 while loading, 0.9 when waiting for activation, 1 when done
+    bool allowSceneActivation = true;
+    bool failed() const { return failed_; }
+    const std::string& sceneName() const { return name_; }
+
+private:
+    friend class SceneManager;
+    std::string name_;
+    std::atomic<bool> loaded_{false};
+    std::atomic<bool> failed_{false};
+    bool done_ = false;
+    std::shared_ptr<SceneAsset> asset_;
+    std::thread worker_;
+};
+
+class SceneManager {
+public:
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // Loads and activates now (start-up, tests). False when the scene cannot be loaded.
+    static bool LoadScene(const std::string& name);
+    static std::string GetActiveSceneName();
+    static bool SceneExists(const std::string& name);
+    // Called once per frame by the engine (activation step).
+    static void Update();
+    static void Reset();
+    // Called after every activation with the new scene's name.
+    static void AddSceneLoadedListener(std::function<void(const std::string&)> fn);
+
+private:
+    static void Activate(AsyncOperation& op);
+};
+
+}  // namespace eng
