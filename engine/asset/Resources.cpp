@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "engine/base/Log.h"
 
@@ -20,6 +21,7 @@ struct Cache {
     std::vector<std::string> missList;
     std::vector<std::string> roots;
     bool rootsSet = false;
+    std::vector<std::tuple<std::type_index, std::string, std::function<std::shared_ptr<Resource>(const std::string&)>>> generators;
 };
 Cache& C() {
     static Cache c;
@@ -109,6 +111,13 @@ std::shared_ptr<Resource> Resources::LoadErased(std::type_index type, const std:
     std::lock_guard lock(c.mutex);
     if (auto it = c.items.find(key); it != c.items.end()) return it->second;
     if (c.misses.count(key)) return nullptr;
+    for (auto& [gt, prefix, gen] : c.generators)
+        if (gt == type && path.compare(0, prefix.size(), prefix) == 0)
+            if (auto made = gen(path)) {
+                made->path = path;
+                c.items[key] = made;
+                return made;
+            }
     auto file = FindFile(path, exts);
     std::shared_ptr<Resource> res;
     if (file) res = loader(*file);
@@ -126,6 +135,11 @@ std::shared_ptr<Resource> Resources::LoadErased(std::type_index type, const std:
     res->path = path;
     c.items[key] = res;
     return res;
+}
+
+void Resources::RegisterGeneratorErased(std::type_index type, const std::string& prefix, Loader fn) {
+    std::lock_guard lock(C().mutex);
+    C().generators.emplace_back(type, prefix, std::move(fn));
 }
 
 void Resources::AddErased(std::type_index type, const std::string& path, std::shared_ptr<Resource> res) {

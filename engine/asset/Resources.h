@@ -36,6 +36,11 @@ public:
         if (!FindFile(path, T::Extensions())) return nullptr;
         return Load<T>(path);
     }
+    // Resources made in code for every path under a prefix ("Builtin/Cube"); tried before files.
+    template <class T>
+    static void RegisterGenerator(const std::string& prefix, std::function<std::shared_ptr<T>(const std::string& path)> fn) {
+        RegisterGeneratorErased(typeid(T), prefix, [fn](const std::string& p) -> std::shared_ptr<Resource> { return fn(p); });
+    }
     template <class T>
     static void Add(const std::string& path, std::shared_ptr<T> res) {
         res->path = path;
@@ -60,6 +65,7 @@ private:
     using Loader = std::function<std::shared_ptr<Resource>(const std::string&)>;
     static std::shared_ptr<Resource> LoadErased(std::type_index type, const std::string& path,
                                                 const std::vector<std::string>& exts, const Loader& loader);
+    static void RegisterGeneratorErased(std::type_index type, const std::string& prefix, Loader fn);
     static void AddErased(std::type_index type, const std::string& path, std::shared_ptr<Resource> res);
 };
 

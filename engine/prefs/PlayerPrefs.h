@@ -1,0 +1,31 @@
+#pragma once
+// PlayerPrefs: the key-value preference store (32-bit int, float, text by key), on SQLite in
+// the user's data folder: $XDG_DATA_HOME/roomlock/ or ~/.local/share/roomlock/, or the folder
+// given with SetDataDir (--data-dir, tests). WAL with synchronous=NORMAL; each write is
+// committed, so nothing is lost on a crash. A read of an absent key answers the default.
+// A key holds one value; writing another kind replaces it. Main thread only.
+#include <string>
+
+namespace eng {
+
+class PlayerPrefs {
+public:
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    static void Save();  // a no-op: every write is already committed
+
+    // Where the store lives; takes effect on the next access (closes an open store).
+    static void SetDataDir(const std::string& dir);
+    static std::string DataDir();
+    static std::string FilePath();
+    static void Close();
+};
+
+}  // namespace eng
