@@ -17,7 +17,7 @@ namespace eng {
 struct ModelVertex {
     Vec3 position;
     Vec3 normal;
-    Vec2 uv;
+    Vec2 uv;  // v = 0 at the bottom row of the image (the OBJ convention)
 };
 
 struct ModelSubMesh {
@@ -58,7 +58,7 @@ public:
 
     // Recomputes every part's bounds and the model's from the vertices and pivots.
     void ComputeBounds();
-    // Installs the "Builtin/..." generators (idempotent; Load<Model> calls it too).
+    // Installs the "Builtin/..." generators. Idempotent; runs at program start already.
     static void RegisterBuiltins();
 };
 
