@@ -20,6 +20,15 @@ std::vector<Collider*>& Colliders() {
     static std::vector<Collider*> v;
     return v;
 }
+// Flat world bounds of every enabled collider, rebuilt when anything moved or changed.
+struct FlatCollider {
+    Vec3 mn, mx;
+    Collider* c;
+};
+std::vector<FlatCollider> gFlat;
+uint64_t gFlatVersion = 0;
+bool gFlatDirty = true;
+
 std::vector<Rigidbody*>& Bodies() {
     static std::vector<Rigidbody*> v;
     return v;
@@ -55,8 +64,34 @@ Vec3 SafeInv(Vec3 d) {
 }
 }  // namespace
 
-void Collider::OnEnable() { Colliders().push_back(this); }
-void Collider::OnDisable() { std::erase(Colliders(), this); }
+void Collider::OnEnable() {
+    Colliders().push_back(this);
+    gFlatDirty = true;
+}
+void Collider::OnDisable() {
+    std::erase(Colliders(), this);
+    gFlatDirty = true;
+}
+void Collider::BoundsChanged() {
+    cachedVersion_ = 0;
+    gFlatDirty = true;
+}
+
+static const std::vector<FlatCollider>& Flat() {
+    uint64_t v = Transform::GlobalVersion();
+    if (gFlatDirty || v != gFlatVersion) {
+        gFlat.clear();
+        for (Collider* c : Colliders()) {
+            FlatCollider f{};
+            c->WorldBounds(f.mn, f.mx);
+            f.c = c;
+            gFlat.push_back(f);
+        }
+        gFlatVersion = v;
+        gFlatDirty = false;
+    }
+    return gFlat;
+}
 
 void Collider::Refresh() const {
     uint64_t v = transform->version();
@@ -143,12 +178,11 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& rayIn, float maxDistance,
     ray.direction = glm::normalize(ray.direction);
     Vec3 inv = SafeInv(ray.direction);
     std::vector<RaycastHit> hits;
-    for (Collider* c : Colliders()) {
-        if (!((1 << c->gameObject->layer) & layerMask)) continue;
-        Vec3 mn, mx;
-        c->WorldBounds(mn, mx);
-        float coarse = RayAabb(ray.origin, inv, mn, mx);
+    for (const FlatCollider& f : Flat()) {
+        float coarse = RayAabb(ray.origin, inv, f.mn, f.mx);
         if (coarse < 0 || coarse > maxDistance) continue;
+        Collider* c = f.c;
+        if (!((1 << c->gameObject->layer) & layerMask)) continue;
         Vec3 n;
         float t = c->Intersect(ray, n);
         if (t < 0 || t > maxDistance) continue;
@@ -164,12 +198,11 @@ bool Physics::Raycast(const Ray& rayIn, RaycastHit& hit, float maxDistance, int 
     Vec3 inv = SafeInv(ray.direction);
     float best = maxDistance;
     bool found = false;
-    for (Collider* c : Colliders()) {
-        if (!((1 << c->gameObject->layer) & layerMask)) continue;
-        Vec3 mn, mx;
-        c->WorldBounds(mn, mx);
-        float coarse = RayAabb(ray.origin, inv, mn, mx);
+    for (const FlatCollider& f : Flat()) {
+        float coarse = RayAabb(ray.origin, inv, f.mn, f.mx);
         if (coarse < 0 || coarse > best) continue;
+        Collider* c = f.c;
+        if (!((1 << c->gameObject->layer) & layerMask)) continue;
         Vec3 n;
         float t = c->Intersect(ray, n);
         if (t < 0 || t > best) continue;

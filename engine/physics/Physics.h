@@ -16,6 +16,8 @@ class Collider : public Component {
 public:
     Vec3 center{0};  // local offset
     bool isTrigger = false;
+    // Call after changing center or size in code (moves of the transform are seen by themselves).
+    void BoundsChanged();
 
     // World-space axis-aligned bounds (cached on the transform's version).
     void WorldBounds(Vec3& min, Vec3& max) const;

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 
 namespace eng {
@@ -16,6 +17,7 @@ namespace eng {
 Harness::Harness(HarnessOptions options) : options_(options) {
     if (options_.resetWorld) Engine::ResetWorld();
     Screen::SetSize(options_.screenWidth, options_.screenHeight);
+    SceneManager::SetDeterministic(true);
 }
 
 Harness::~Harness() {

@@ -13,6 +13,7 @@ namespace eng {
 namespace {
 std::vector<std::shared_ptr<AsyncOperation>> gOps;
 std::vector<std::function<void(const std::string&)>> gListeners;
+bool gDeterministic = false;
 std::string ScenePath(const std::string& name) { return "Scenes/" + name; }
 }  // namespace
 
@@ -64,6 +65,7 @@ void SceneManager::Update() {
     // One activation per frame, in request order.
     for (size_t i = 0; i < gOps.size(); i++) {
         auto op = gOps[i];
+        if (gDeterministic && op->worker_.joinable()) op->worker_.join();
         if (!op->loaded_) break;
         if (!op->failed_ && !op->allowSceneActivation) break;
         gOps.erase(gOps.begin() + static_cast<long>(i));
@@ -78,6 +80,8 @@ void SceneManager::Reset() {
     gOps.clear();
     gListeners.clear();
 }
+
+void SceneManager::SetDeterministic(bool on) { gDeterministic = on; }
 
 void SceneManager::AddSceneLoadedListener(std::function<void(const std::string&)> fn) { gListeners.push_back(std::move(fn)); }
 

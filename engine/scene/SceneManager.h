@@ -49,6 +49,9 @@ public:
     static void Reset();
     // Called after every activation with the new scene's name.
     static void AddSceneLoadedListener(std::function<void(const std::string&)> fn);
+    // Deterministic loading (tests, replays): the frame after a request waits for the worker,
+    // so a load always finishes on the same frame whatever the machine's speed.
+    static void SetDeterministic(bool on);
 
 private:
     static void Activate(AsyncOperation& op);

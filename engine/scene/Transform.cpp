@@ -158,6 +158,7 @@ std::string Transform::GetPath() const {
 }
 
 uint64_t Transform::version() const { return version_; }
+uint64_t Transform::GlobalVersion() { return gVersionCounter; }
 
 // The container that owns o: its parent's children or its scene's roots.
 std::vector<std::unique_ptr<GameObject>>* Transform::OwnerList(GameObject* o) {

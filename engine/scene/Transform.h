@@ -69,6 +69,8 @@ public:
 
     // Bumped whenever this transform or a parent moves (renderers and physics cache on it).
     uint64_t version() const;
+    // Bumped whenever any transform anywhere moves (caches of many objects check it once).
+    static uint64_t GlobalVersion();
 
 private:
     static std::vector<std::unique_ptr<GameObject>>* OwnerList(GameObject* o);
