@@ -1,0 +1,103 @@
+#include "tools/audiogen/Loudness.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+namespace audiogen {
+
+float ToDb(float linear) { return 20.f * std::log10(std::max(linear, 1e-6f)); }
+float FromDb(float db) { return std::pow(10.f, db / 20.f); }
+
+Level Measure(const Audio& audio) {
+    Level level;
+    const size_t frames = audio.Frames(), ch = size_t(std::max(audio.channels, 1));
+    const size_t block = size_t(audio.rate / 20);
+    std::vector<double> powers;
+    float peak = 0;
+    for (size_t start = 0; start < frames; start += block) {
+        size_t end = std::min(frames, start + block);
+        double sum = 0;
+        for (size_t i = start * ch; i < end * ch; ++i) {
+            sum += double(audio.samples[i]) * audio.samples[i];
+            peak = std::max(peak, std::fabs(audio.samples[i]));
+        }
+        powers.push_back(sum / double((end - start) * ch));
+    }
+    level.peakDb = ToDb(peak);
+    auto gatedMean = [&](double gate) {
+        double sum = 0;
+        size_t n = 0;
+        for (double p : powers)
+            if (p > gate) sum += p, ++n;
+        return n ? sum / double(n) : 0.0;
+    };
+    double absolute = std::pow(10.0, -60.0 / 10.0);
+    double mean = gatedMean(absolute);
+    if (mean <= 0) return level;
+    double gated = gatedMean(std::max(absolute, mean * std::pow(10.0, -12.0 / 10.0)));
+    level.rmsDb = float(10.0 * std::log10(std::max(gated, 1e-12)));
+    return level;
+}
+
+void Limit(Audio& audio, float ceiling) {
+    const size_t frames = audio.Frames(), ch = size_t(std::max(audio.channels, 1));
+    if (frames == 0) return;
+    const size_t look = size_t(audio.rate * 0.002);  // 2 ms look-ahead
+    std::vector<float> need(frames, 1.f);
+    for (size_t i = 0; i < frames; ++i) {
+        float p = 0;
+        for (size_t c = 0; c < ch; ++c) p = std::max(p, std::fabs(audio.samples[i * ch + c]));
+        if (p > ceiling) need[i] = ceiling / p;
+    }
+    // minimum over a window of 2*look centred on each frame (monotonic deque)
+    std::vector<float> lowest(frames);
+    std::deque<size_t> q;
+    for (size_t i = 0; i < frames + look; ++i) {
+        if (i < frames) {
+            while (!q.empty() && need[q.back()] >= need[i]) q.pop_back();
+            q.push_back(i);
+        }
+        if (i >= look) {
+            size_t centre = i - look;
+            while (q.front() + look < centre) q.pop_front();
+            lowest[centre] = need[q.front()];
+        }
+    }
+    // slow release, then a box average of look frames: every averaged value comes from a
+    // window holding the frame itself, so the gain never exceeds what the frame needs
+    const float release = std::exp(-1.f / (audio.rate * 0.08f));
+    float g = 1.f;
+    for (size_t i = 0; i < frames; ++i) {
+        g = std::min(lowest[i], release * g + (1.f - release));
+        lowest[i] = g;
+    }
+    double acc = 0;
+    std::vector<float> smooth(frames);
+    const size_t half = look / 2;
+    for (size_t i = 0; i < frames + half; ++i) {
+        if (i < frames) acc += lowest[i];
+        if (i >= look && i - look < frames) acc -= lowest[i - look];
+        if (i >= half) {
+            size_t first = i + 1 >= look ? i + 1 - look : 0, last = std::min(i, frames - 1);
+            size_t n = last - first + 1;
+            smooth[i - half] = float(acc / double(n));
+        }
+    }
+    for (size_t i = 0; i < frames; ++i) {
+        float gain = std::min(smooth[i], need[i]);  // exact guard against rounding
+        for (size_t c = 0; c < ch; ++c) audio.samples[i * ch + c] *= gain;
+    }
+}
+
+void Normalise(Audio& audio, float targetRmsDb, float ceilingDb, float maxLimitDb) {
+    Level level = Measure(audio);
+    if (level.rmsDb <= -119.f) return;  // silence: nothing to scale
+    float gainDb = targetRmsDb - level.rmsDb;
+    gainDb = std::min(gainDb, ceilingDb - level.peakDb + maxLimitDb);
+    float gain = FromDb(gainDb);
+    for (float& x : audio.samples) x *= gain;
+    Limit(audio, FromDb(ceilingDb));
+}
+
+}  // namespace audiogen
