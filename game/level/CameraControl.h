@@ -1,0 +1,68 @@
+#pragma once
+// CameraControl: the level's camera rig. The root stands on the current view's anchor and turns
+// in 90-degree steps; "controlZoom" is the zoom root that slides along its forward axis;
+// "controlZoom/Main Camera" flies in to details along the move stack and slides sideways on
+// view changes. Turning and zooming are off while anything is on the move stack or moving.
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Component.h"
+#include "game/level/CameraMoveEff.h"
+#include "game/level/CameraMoveStack.h"
+
+namespace eng {
+class Tween;
+}
+
+namespace game {
+
+class LevelBaseControl;
+
+class CameraControl : public eng::Component {
+public:
+    eng::Ref<eng::Camera> _camera;
+    float curRoateY = 0;                    // degrees; steps of 90 within (-360, 360)
+    float mouseConsoleRotateXOff = 10;      // pixels; scaled by the screen width at creation
+    float touchConsoleRotateXOff = 10;      // pixels; smallest one-frame swipe that turns the view
+    bool isRotateCamera = false;            // a turn is running
+    int referWidth = 720;                   // reference screen width for the thresholds
+    float zoomCameraSpeed_finger = 0.01f;   // zoom speed factor (per pixel of pinch, per second)
+    float zoomCameraSpeed_pc = 0;           // not used
+    std::vector<std::shared_ptr<CameraMoveStack>> curMoveStack;  // top is back()
+
+    void SetPosData(eng::Transform* rotatePos, eng::Transform* zoomPos, float zoomMaxDis);
+    bool PushMoveStack(std::shared_ptr<CameraMoveStack> moveStack);
+    void PopMoveStack();
+    void DoMoveEff(CameraMoveEff cameraMoveEff);
+    bool IsMovingCamera() const;
+    void RotateCamera(float xSpeed);
+    void ZoomCamera(float changeDis);
+    // Desktop: true when there is a close-up to step back out of (Escape pops it).
+    bool CanStepBack() const { return !curMoveStack.empty(); }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void CheckSwipe();
+    void CheckPinch();
+    void FlyTo(eng::Transform* target, float moveTime);
+    void StopCurTween();
+
+    eng::Ref<LevelBaseControl> curLevelControl;
+    bool isEffectRotate = false;
+    eng::Ref<eng::Transform> zoomRoot;
+    eng::Vec3 zoomRootOriginPos{0};
+    float zoomCameraMaxDis = 0;
+    static constexpr float NO_PINCH = std::numeric_limits<float>::lowest();
+    float lastFingerDis = NO_PINCH;
+    std::shared_ptr<eng::Tween> curCameraMoveTween;
+    std::shared_ptr<eng::Tween> rotateTween;
+};
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+// CameraRayLogic: turns a tap on the screen into a ray cast through its camera and hands the
+// tapped object's InteractiveBase the tap. A tap is one touch that begins and ends on the same
+// object within clickEffOff seconds.
+#include "engine/render/Camera.h"
+#include "engine/scene/Component.h"
+
+namespace game {
+
+class CameraRayLogic : public eng::Component {
+public:
+    bool isNeedCheckUi = true;  // ignore touches over UI elements
+
+    virtual void MouseInput();
+    virtual void TouchInput();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    // The object under a screen point, or null.
+    eng::GameObject* Pick(eng::Vec2 screen) const;
+    static bool IsOverUi(int fingerId);
+
+    eng::Ref<eng::Camera> curCamera;
+    eng::Ref<eng::GameObject> curClickObj;
+    float clickEffOff = 1;  // seconds
+    float firstClickTime = 0;
+};
+
+}  // namespace game

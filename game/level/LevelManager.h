@@ -1,0 +1,28 @@
+#pragma once
+// LevelManager: which level record is being played and which controller runs it; moves the
+// player into a level, on to the next one, or back to the menu scene.
+#include <memory>
+
+#include "game/core/Singleton.h"
+
+namespace game {
+
+struct LevelData;
+class LevelBaseControl;
+class CameraControl;
+
+class LevelManager : public Singleton<LevelManager> {
+public:
+    std::shared_ptr<LevelData> curLeveldata;  // set before the level's scene loads; kept after leaving
+    eng::Ref<LevelBaseControl> curLevelControl;
+
+    LevelBaseControl* GetCurLevelControl() const { return curLevelControl.Get(); }
+    std::shared_ptr<LevelData> GetCurLevelData() const { return curLeveldata; }
+    void SetCurLevel(LevelBaseControl* control);
+    CameraControl* GetCurLevelCamera() const;
+    void PlayInLevel(std::shared_ptr<LevelData> levelData);
+    void PlayInNextLevel();
+    void QuitLevel();
+};
+
+}  // namespace game
