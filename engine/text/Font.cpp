@@ -1,0 +1,101 @@
+#include "engine/text/Font.h"
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+
+#include "engine/base/Log.h"
+
+// stb_truetype's implementation lives here (the Debian libstb does not export it).
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace eng {
+
+struct FontFace::Impl {
+    stbtt_fontinfo info{};
+};
+
+namespace {
+std::atomic<uint32_t> gNextFaceId{1};
+}
+
+FontFace::FontFace(std::shared_ptr<const std::vector<uint8_t>> data, int offset, std::string label)
+    : impl_(std::make_unique<Impl>()), data_(std::move(data)), label_(std::move(label)), id_(gNextFaceId++) {
+    if (!data_ || offset < 0) return;
+    ok_ = stbtt_InitFont(&impl_->info, data_->data(), offset) != 0;
+    if (ok_) stbtt_GetFontVMetrics(&impl_->info, &ascent_, &descent_, &lineGap_);
+    if (ok_ && ascent_ - descent_ <= 0) {
+        ascent_ = 880;
+        descent_ = -120;
+    }
+}
+
+FontFace::~FontFace() = default;
+
+int FontFace::FindGlyph(char32_t cp) const { return ok_ ? stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp)) : 0; }
+
+float FontFace::ScaleForSize(float pixels) const {
+    return ok_ ? stbtt_ScaleForMappingEmToPixels(&impl_->info, pixels) : 0;
+}
+
+int FontFace::Advance(int glyph) const {
+    if (!ok_) return 0;
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&impl_->info, glyph, &adv, &lsb);
+    return adv;
+}
+
+int FontFace::Kern(int g1, int g2) const { return ok_ ? stbtt_GetGlyphKernAdvance(&impl_->info, g1, g2) : 0; }
+
+void FontFace::Rasterize(int glyph, float scale, std::vector<uint8_t>& out, int& w, int& h, int& xoff, int& yoff) const {
+    out.clear();
+    w = h = xoff = yoff = 0;
+    if (!ok_ || scale <= 0) return;
+    int x0, y0, x1, y1;
+    stbtt_GetGlyphBitmapBox(&impl_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    if (x1 <= x0 || y1 <= y0) return;
+    w = x1 - x0;
+    h = y1 - y0;
+    xoff = x0;
+    yoff = y0;
+    out.assign(static_cast<size_t>(w) * h, 0);
+    stbtt_MakeGlyphBitmap(&impl_->info, out.data(), w, h, w, scale, scale, glyph);
+}
+
+const FontFace* Font::Face(int index) const {
+    if (index < 0 || index >= static_cast<int>(faces_.size())) return nullptr;
+    return faces_[index]->ok() ? faces_[index].get() : nullptr;
+}
+
+std::shared_ptr<Font> Font::LoadFromFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("font: cannot read '%s'", file.c_str());
+        return nullptr;
+    }
+    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto font = std::make_shared<Font>();
+    font->file = file;
+    font->data_ = bytes;
+    int n = bytes->size() >= 12 ? stbtt_GetNumberOfFonts(bytes->data()) : 0;
+    if (n <= 0) {
+        Log::Error("font: '%s' is not a font file stb_truetype can read", file.c_str());
+        return nullptr;
+    }
+    for (int i = 0; i < n; i++) {
+        int offset = stbtt_GetFontOffsetForIndex(bytes->data(), i);
+        font->faces_.push_back(std::make_unique<FontFace>(bytes, offset, file + "#" + std::to_string(i)));
+    }
+    if (!font->Face(0)) {
+        Log::Error("font: '%s' has no readable face", file.c_str());
+        return nullptr;
+    }
+    return font;
+}
+
+}  // namespace eng

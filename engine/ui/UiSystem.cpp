@@ -1,0 +1,176 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/platform/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace eng {
+
+namespace {
+
+struct WalkState {
+    float alpha = 1;
+    bool blocks = true;
+    bool interactable = true;
+    UiClip clip;
+};
+
+void Walk(GameObject* go, WalkState st, bool isRoot, std::vector<UiDrawItem>& out) {
+    if (!go->IsAlive() || !go->IsActiveInHierarchy()) return;
+    Graphic* graphic = nullptr;
+    bool clips = false, hideGraphic = false;
+    for (auto& c : go->Components()) {
+        Component* comp = c.get();
+        if (!comp->IsAlive() || !comp->IsEnabled()) continue;
+        if (!isRoot)
+            if (auto* cv = dynamic_cast<Canvas*>(comp); cv && cv->overrideSorting) return;  // drawn on its own
+        if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
+            if (g->ignoreParentGroups) {
+                st.alpha = g->alpha;
+                st.blocks = g->blocksRaycasts;
+                st.interactable = g->interactable;
+            } else {
+                st.alpha *= g->alpha;
+                st.blocks = st.blocks && g->blocksRaycasts;
+                st.interactable = st.interactable && g->interactable;
+            }
+        } else if (auto* gr = dynamic_cast<Graphic*>(comp)) {
+            if (!graphic) graphic = gr;
+        } else if (dynamic_cast<RectMask2D*>(comp)) {
+            clips = true;
+        } else if (auto* m = dynamic_cast<Mask*>(comp)) {
+            clips = true;
+            hideGraphic = !m->showMaskGraphic;
+        }
+    }
+    if (graphic) {
+        UiDrawItem item;
+        item.graphic = graphic;
+        item.alpha = st.alpha;
+        item.clip = st.clip;
+        item.raycastable = graphic->raycastTarget && st.blocks;
+        item.interactable = st.interactable;
+        item.draw = !hideGraphic;
+        out.push_back(item);
+    }
+    if (clips)
+        if (auto* rt = go->GetComponent<RectTransform>()) st.clip = st.clip.Intersect(rt->WorldRect());
+    for (size_t i = 0; i < go->ChildCount(); i++) Walk(go->Child(i), st, false, out);
+}
+
+// One axis of the layout, top down: fitters size their own rectangle, then groups place
+// their children, then the children do the same.
+void LayoutAxis(GameObject* go, int axis, LayoutContext& ctx) {
+    if (!go->IsAlive() || !go->IsActiveInHierarchy()) return;
+    if (auto* rt = go->GetComponent<RectTransform>()) {
+        if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->IsEnabled()) {
+            FitMode mode = axis == 0 ? f->horizontalFit : f->verticalFit;
+            if (mode != FitMode::Unconstrained) {
+                LayoutSizes s = ctx.Get(rt, axis);
+                rt->SetSizeWithCurrentAnchors(static_cast<RectAxis>(axis), mode == FitMode::MinSize ? s.min : s.preferred);
+            }
+        }
+        for (auto* g : go->GetComponents<LayoutGroup>())
+            if (g->IsEnabled()) {
+                g->SetChildren(axis, ctx);
+                break;
+            }
+    }
+    for (size_t i = 0; i < go->ChildCount(); i++) LayoutAxis(go->Child(i), axis, ctx);
+}
+
+void SyncTree(GameObject* go) {
+    if (!go->IsAlive() || !go->IsActiveInHierarchy()) return;
+    if (auto* rt = go->GetComponent<RectTransform>()) {
+        if (auto* c = go->GetComponent<Canvas>(); c && c->IsEnabled() && c->isRootCanvas()) c->Drive();
+        else rt->SyncTransform();
+    }
+    for (size_t i = 0; i < go->ChildCount(); i++) SyncTree(go->Child(i));
+}
+
+}  // namespace
+
+void UiSystem::EnsureInstalled() {
+    static bool installed = [] {
+        Engine::AddHook(FramePhase::AfterLateUpdate, "ui.layout", [] { UiSystem::UpdateLayout(); }, 100);
+        Engine::AddHook(FramePhase::Input, "ui.events", [] { EventSystem::Process(); }, 100);
+        Engine::AddResetHook("ui.events", [] { EventSystem::Reset(); });
+        SetUiDrawListProvider([](UiDrawList& list) { UiSystem::BuildDrawList(list); });
+        return true;
+    }();
+    (void)installed;
+}
+
+void UiSystem::LayoutCanvas(Canvas* canvas) {
+    GameObject* root = canvas->gameObject;
+    canvas->Drive();
+    // Positions first so that sizes read through parents are current, then the two axes.
+    SyncTree(root);
+    LayoutContext ctx;
+    LayoutAxis(root, 0, ctx);
+    ctx.Clear();
+    LayoutAxis(root, 1, ctx);
+    SyncTree(root);
+}
+
+void UiSystem::UpdateLayout() {
+    for (Canvas* c : Canvas::DrawOrder())
+        if (c->isRootCanvas()) LayoutCanvas(c);
+}
+
+void UiSystem::Collect(Canvas* canvas, std::vector<UiDrawItem>& out) {
+    out.clear();
+    Walk(canvas->gameObject, WalkState{}, true, out);
+}
+
+void UiSystem::BuildDrawList(UiDrawList& list) {
+    list.Clear();
+    UiMeshBuilder mb(list);
+    std::vector<UiDrawItem> items;
+    for (Canvas* c : Canvas::DrawOrder()) {
+        Collect(c, items);
+        for (auto& it : items) {
+            if (!it.draw || it.alpha <= 0) continue;
+            auto* rt = it.graphic->rectTransform();
+            if (!rt) continue;
+            mb.Begin(it.graphic->transform->localToWorldMatrix(), it.alpha, it.clip);
+            it.graphic->Populate(mb, rt->rect());
+        }
+    }
+}
+
+void UiSystem::RaycastAll(Vec2 screen, std::vector<UiRaycastHit>& hits) {
+    hits.clear();
+    auto canvases = Canvas::DrawOrder();
+    std::vector<UiDrawItem> items;
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        Collect(*c, items);
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            if (!it->raycastable || !it->clip.Contains(screen)) continue;
+            auto* rt = it->graphic->rectTransform();
+            Vec2 local;
+            if (!rt || !rt->ScreenPointToLocal(screen, local) || !rt->rect().Contains(local)) continue;
+            if (!it->graphic->IsRaycastLocationValid(local)) continue;
+            hits.push_back({it->graphic, it->graphic->gameObject, it->interactable});
+        }
+    }
+}
+
+bool UiSystem::Raycast(Vec2 screen, UiRaycastHit& hit) {
+    std::vector<UiRaycastHit> hits;
+    RaycastAll(screen, hits);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+}  // namespace eng
