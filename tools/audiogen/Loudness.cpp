@@ -4,6 +4,8 @@
 #include <cmath>
 #include <deque>
 
+#include "tools/audiogen/Dsp.h"
+
 namespace audiogen {
 
 float ToDb(float linear) { return 20.f * std::log10(std::max(linear, 1e-6f)); }
@@ -87,6 +89,16 @@ void Limit(Audio& audio, float ceiling) {
     for (size_t i = 0; i < frames; ++i) {
         float gain = std::min(smooth[i], need[i]);  // exact guard against rounding
         for (size_t c = 0; c < ch; ++c) audio.samples[i * ch + c] *= gain;
+    }
+}
+
+void RemoveDcLoop(Audio& audio) {
+    const size_t frames = audio.Frames(), ch = size_t(std::max(audio.channels, 1));
+    for (size_t c = 0; c < ch; ++c) {
+        Biquad f;
+        f.SetHighpass(20.f, 0.707f);
+        for (size_t i = 0; i < frames; ++i) f.Process(audio.samples[i * ch + c]);
+        for (size_t i = 0; i < frames; ++i) audio.samples[i * ch + c] = f.Process(audio.samples[i * ch + c]);
     }
 }
 

@@ -22,6 +22,10 @@ void Limit(Audio& audio, float ceiling);
 // maxLimitDb so that very peaky sounds (clicks) stay natural and end up quieter instead.
 void Normalise(Audio& audio, float targetRmsDb, float ceilingDb, float maxLimitDb);
 
+// 20 Hz high-pass of a loop, as a ring: the filter is primed with one pass over the loop so
+// that its end and its start stay joined. Any channel count.
+void RemoveDcLoop(Audio& audio);
+
 float ToDb(float linear);
 float FromDb(float db);
 

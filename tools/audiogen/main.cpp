@@ -17,14 +17,6 @@ namespace {
 
 constexpr float CEILING_DB = -1.f;  // headroom for the encoder's overshoot
 
-// A loop is high-passed as a ring (filter state primed with one pass) so its seam stays clean.
-void RemoveDcCircular(Buffer& b) {
-    Buffer twice(b);
-    twice.insert(twice.end(), b.begin(), b.end());
-    RemoveDc(twice);
-    std::copy(twice.begin() + std::ptrdiff_t(b.size()), twice.end(), b.begin());
-}
-
 void TrimTail(Buffer& b) {
     const float floor = FromDb(-70.f);
     size_t end = b.size();
@@ -35,15 +27,14 @@ void TrimTail(Buffer& b) {
 int Render(const SoundRecipe& recipe, const std::string& out) {
     Buffer b = recipe.make();
     const bool loop = recipe.ending == Ending::SeamlessLoop;
-    if (loop) {
-        RemoveDcCircular(b);
-    } else {
+    if (!loop) {
         RemoveDc(b);
         TrimTail(b);
         FadeOut(b, 0.01);
     }
     Audio audio{.channels = 1, .rate = RATE, .samples = std::move(b)};
     if (loop) {
+        RemoveDcLoop(audio);
         // levelled as three copies end to end and cut from the middle, so the limiter's
         // memory at the start is what the end leaves behind and the seam stays seamless
         const size_t n = audio.samples.size();

@@ -39,6 +39,8 @@ int Loop(const std::string& scorePath, const std::string& in, const std::string&
     std::vector<float>& s = audio->samples;
     for (size_t i = loop * ch; i < s.size(); ++i) s[i % (loop * ch)] += s[i];
     s.resize(loop * ch);
+    // some soundfont voices carry a DC offset; the mix must not
+    audiogen::RemoveDcLoop(*audio);
     // levelled as three copies end to end and cut from the middle: the limiter then treats
     // the seam like any other moment of the piece
     audiogen::Audio ring = *audio;
