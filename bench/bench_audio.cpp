@@ -1,0 +1,97 @@
+// Audio and video decoding: a 60-second OGG into PCM, and 1280x720 video into RGBA frames.
+// Inputs are made at start-up with sox and ffmpeg under the build's temporary folder.
+//
+//   ./build/bench_audio
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/asset/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/base/Log.h"
+#include "engine/video/VideoDecoder.h"
+
+namespace fs = std::filesystem;
+using namespace eng;
+
+namespace {
+
+const std::string& Dir() {
+    static const std::string d = [] {
+        std::string p = fs::temp_directory_path() / ("roomlock-bench-" + std::to_string(getuid()));
+        fs::create_directories(p);
+        return p;
+    }();
+    return d;
+}
+
+// Made once per machine; the private name keeps a half-written file out of sight.
+std::string Make(const std::string& name, const std::string& command) {
+    std::string file = Dir() + "/" + name;
+    if (fs::exists(file)) return file;
+    std::string tmp = Dir() + "/tmp" + std::to_string(getpid()) + "_" + name;
+    std::string cmd = command;
+    cmd.replace(cmd.find("{out}"), 5, "'" + tmp + "'");
+    cmd += " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) == 0) fs::rename(tmp, file);
+    return file;
+}
+
+void OggDecode60s(benchmark::State& state) {
+    std::string file = Make("music60.ogg", "sox -n -r 44100 -c 2 -t ogg {out} synth 60 sine 220 vol 0.5");
+    auto bytes = Resources::ReadFile(file);
+    if (!bytes) {
+        state.SkipWithError("sox could not make the OGG input");
+        return;
+    }
+    for (auto _ : state) {
+        auto clip = AudioClip::DecodeOgg(*bytes, file);
+        benchmark::DoNotOptimize(clip);
+        if (!clip) state.SkipWithError("decode failed");
+    }
+    state.counters["audio_s_per_s"] = benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(OggDecode60s)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void VideoDecode720p(benchmark::State& state, const std::string& name, const std::string& codec) {
+    std::string file = Make(name, "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=1280x720:d=10:r=30 -f lavfi -i "
+                                  "sine=f=440:d=10 -c:v " + codec + " -pix_fmt yuv420p {out}");
+    VideoDecoder d;
+    std::string why;
+    if (!d.Open(file, &why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    VideoFrame f;
+    AudioChunk a;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        auto got = d.Next(f, a);
+        if (got == VideoDecoder::Got::End) {
+            state.PauseTiming();
+            d.Rewind();
+            state.ResumeTiming();
+            continue;
+        }
+        if (got == VideoDecoder::Got::Video) {
+            frames++;
+            benchmark::DoNotOptimize(f.rgba.data());
+        }
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+BENCHMARK_CAPTURE(VideoDecode720p, h264_mp4, "720p.mp4", "libx264")->MinTime(3);
+BENCHMARK_CAPTURE(VideoDecode720p, vp9_webm, "720p.webm", "libvpx-vp9 -deadline realtime -cpu-used 8")->MinTime(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Log::SetEnabled(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,116 @@
+// Audio clips: WAV and OGG decoding, lengths, loading by path, refusing damaged files.
+#include <gtest/gtest.h>
+
+#include "engine/asset/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "tests/audio/AudioTestSupport.h"
+
+using namespace eng;
+using audiotest::LogCapture;
+using audiotest::MediaDir;
+
+namespace {
+
+struct LengthCase {
+    const char* file;  // under Voices/
+    int channels, rate, bits;
+    double seconds;
+};
+
+TEST(AudioClip, DecodedClipsHaveTheirFilesLengthRateAndChannels) {
+    const LengthCase cases[] = {
+        {"wav8_mono.wav", 1, 22050, 8, 0.5},
+        {"wav16_stereo.wav", 2, 44100, 16, 1.25},
+        {"ogg_mono.ogg", 1, 44100, 0, 2.0},
+        {"ogg_stereo.ogg", 2, 48000, 0, 0.75},
+    };
+    for (const auto& c : cases) {
+        std::string file = MediaDir() + "/Voices/" + c.file;
+        if (c.bits) audiotest::WriteWav(file, c.channels, c.rate, c.bits, c.seconds);
+        else ASSERT_TRUE(audiotest::MakeOgg(file, c.seconds, c.channels, c.rate)) << "sox failed for " << c.file;
+        auto clip = AudioClip::LoadFromFile(file);
+        ASSERT_TRUE(clip) << c.file;
+        EXPECT_EQ(clip->channels, c.channels) << c.file;
+        EXPECT_EQ(clip->sampleRate, c.rate) << c.file;
+        EXPECT_NEAR(clip->length(), c.seconds, 1.0 / c.rate + 1e-6) << c.file;
+        EXPECT_EQ(clip->name, std::string(c.file).substr(0, std::string(c.file).find('.'))) << c.file;
+        // A 0.5-amplitude sine really came through, not silence.
+        int peak = 0;
+        for (int16_t s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_NEAR(peak, 16384, 1200) << c.file;
+    }
+}
+
+TEST(AudioClip, EightBitSamplesAreCentredOnZero) {
+    // 0x80 is silence in 8-bit WAV, 0xFF the top, 0x00 the bottom.
+    auto clip = AudioClip::DecodeWav(audiotest::WavBytes(1, 1, 8000, 8, std::string("\x80\xff\x00", 3)), "eight.wav");
+    ASSERT_TRUE(clip);
+    ASSERT_EQ(clip->samples.size(), 3u);
+    EXPECT_EQ(clip->samples[0], 0);
+    EXPECT_EQ(clip->samples[1], 127 * 256);
+    EXPECT_EQ(clip->samples[2], -128 * 256);
+}
+
+TEST(AudioClip, LoadsByResourcePathWithoutExtension) {
+    audiotest::UseMediaRoots();
+    ASSERT_TRUE(audiotest::MakeOgg(MediaDir() + "/Voices/step.ogg", 0.3, 1));
+    auto clip = Resources::Load<AudioClip>("Voices/step");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name, "step");
+    EXPECT_EQ(clip->path, "Voices/step");
+    EXPECT_EQ(Resources::Load<AudioClip>("Voices/step"), clip);  // cached
+    LogCapture log;
+    EXPECT_FALSE(Resources::Load<AudioClip>("Voices/nothing_here"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Voices/nothing_here"));
+}
+
+// Each damaged file is refused with an error naming it, and nothing crashes.
+TEST(AudioClip, DamagedFilesAreRefusedWithAMessageNamingThem) {
+    std::string good = MediaDir() + "/Voices/whole.ogg";
+    ASSERT_TRUE(audiotest::MakeOgg(good, 1.0, 2));
+    std::string ogg = audiotest::ReadBytes(good);
+    ASSERT_GT(ogg.size(), 2000u);
+    std::string badHeader = ogg, badPages = ogg;
+    for (size_t i = 29; i < 50; i++) badHeader[i] = static_cast<char>(0x5a);  // inside the identification header
+    for (size_t i = 28; i < 120; i++) badPages[i] = static_cast<char>(0x5a);  // across the first page boundary
+    std::string pcm(400, '\0');
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"text.ogg", "this is not audio at all", "not an Ogg file"},
+        {"empty.ogg", "", "not an Ogg file"},
+        {"bad_header.ogg", badHeader, "Vorbis"},
+        {"bad_pages.ogg", badPages, "damaged"},
+        {"half.ogg", ogg.substr(0, ogg.size() / 2), "truncated"},
+        {"cut_end.ogg", ogg.substr(0, ogg.size() - 10), "truncated"},
+        {"header_only.ogg", ogg.substr(0, 20), "truncated"},
+        {"text.wav", "RIFF....WAVE but nothing else", "no format chunk"},
+        {"float.wav", audiotest::WavBytes(3, 1, 44100, 32, pcm), "PCM"},
+        {"deep.wav", audiotest::WavBytes(1, 1, 44100, 24, pcm), "8- and 16-bit"},
+        {"surround.wav", audiotest::WavBytes(1, 6, 44100, 16, pcm), "mono and stereo"},
+        {"no_rate.wav", audiotest::WavBytes(1, 1, 0, 16, pcm), "sample rate"},
+    };
+    for (const auto& c : cases) {
+        std::string file = MediaDir() + "/Voices/bad_" + c.name;
+        audiotest::WriteBytes(file, c.bytes);
+        LogCapture log;
+        EXPECT_FALSE(AudioClip::LoadFromFile(file)) << c.name;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, file, c.why)) << c.name << ": " << (log.lines.empty() ? "(nothing logged)" : log.lines.back().second);
+    }
+}
+
+TEST(AudioClip, WavWithShortDataChunkKeepsWhatIsThereAndWarns) {
+    std::string bytes = audiotest::WavBytes(1, 1, 8000, 16, std::string(200, '\x01'));
+    bytes.resize(bytes.size() - 100);  // 50 of 100 samples remain
+    LogCapture log;
+    auto clip = AudioClip::DecodeWav(bytes, "short.wav");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->samples.size(), 50u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "short.wav"));
+}
+
+}  // namespace
