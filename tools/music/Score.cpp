@@ -180,6 +180,7 @@ public:
             if (tones.empty()) return;
             std::vector<int> pattern = part.value("pattern", std::vector<int>{0, 1, 2, 3});
             const double step = part.value("step", 0.5), length = part.value("length", step);
+            if (pattern.empty() || step <= 0) throw ScoreError{"an arpeggio needs a pattern and a positive step"};
             int i = 0;
             for (double b = 0; b < c.beats - 1e-6; b += step, ++i) {
                 int idx = pattern[size_t(i) % pattern.size()];
@@ -190,6 +191,7 @@ public:
             const int base = 12 * (part.value("octave", 2) + 1) + c.bass;
             const json rhythm = part.value("rhythm", json::array({json::array({0, -1})}));
             const double every = part.value("every", double(beatsPerBar));
+            if (every <= 0) throw ScoreError{"a bass part repeats every positive number of beats"};
             for (double bar = 0; bar < c.beats - 1e-6; bar += every)
                 for (const json& hit : rhythm) {
                     double at = bar + hit.at(0).get<double>(), len = hit.at(1).get<double>();
