@@ -1,11 +1,14 @@
 // Roomlock: the program.
-#include <cstdio>
-
-#include "engine/platform/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/SceneManager.h"
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    std::printf("Roomlock\n");
-    return 0;
+    return eng::RunApplication({.argc = argc,
+                                .argv = argv,
+                                .onStart =
+                                    [] {
+                                        // Until the game's own start-up lands: open the menu scene when there is one.
+                                        if (eng::SceneManager::SceneExists("start")) eng::SceneManager::LoadScene("start");
+                                    },
+                                .title = "Roomlock"});
 }

@@ -1,0 +1,73 @@
+// Per-pixel lighting: hemispheric ambient, up to MAX_LIGHTS directional, point and spot
+// lights, one shadow map, and fog. Colours arrive linear, already multiplied by intensity.
+#define MAX_LIGHTS 16
+
+uniform int u_lightCount;
+uniform vec4 u_lightPos[MAX_LIGHTS];    // xyz: position, or the direction towards a directional light; w: 0 directional, 1 point, 2 spot
+uniform vec4 u_lightColor[MAX_LIGHTS];  // rgb: colour × intensity; w: 1 / range
+uniform vec4 u_lightSpot[MAX_LIGHTS];   // xyz: the direction a spot shines; w: cos of the outer half angle
+uniform vec4 u_lightExtra[MAX_LIGHTS];  // x: cos of the inner half angle; y: 1 for the light of the shadow map
+
+uniform vec3 u_ambient;
+uniform vec3 u_fogColor;
+uniform float u_fogDensity;
+
+uniform int u_shadowOn;
+uniform mat4 u_shadowMatrix;
+uniform sampler2DShadow u_shadowMap;
+uniform vec2 u_shadowTexel;
+
+float ShadowFactor(vec3 worldPos, vec3 n) {
+    vec4 p = u_shadowMatrix * vec4(worldPos + n * 0.015, 1.0);
+    p.xyz /= p.w;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    float z = p.z - 0.0008;
+    // Four bilinear compares: a soft edge for sixteen texels' worth of cost.
+    float s = texture(u_shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * u_shadowTexel, z));
+    s += texture(u_shadowMap, vec3(p.xy + vec2(0.5, -0.5) * u_shadowTexel, z));
+    s += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, 0.5) * u_shadowTexel, z));
+    s += texture(u_shadowMap, vec3(p.xy + vec2(0.5, 0.5) * u_shadowTexel, z));
+    return s * 0.25;
+}
+
+vec3 Shade(vec3 albedo, vec3 worldPos, vec3 n, float roughness, float metallic) {
+    vec3 v = normalize(u_cameraPos - worldPos);
+    vec3 diffuse = albedo * (1.0 - metallic);
+    vec3 f0 = mix(vec3(0.04), albedo, metallic);
+    float shininess = exp2(10.0 * (1.0 - clamp(roughness, 0.0, 1.0)) + 1.0);
+    float specNorm = (shininess + 8.0) / 8.0;
+
+    // Light from above is a little stronger than light from below, as in a lit room.
+    float hemi = mix(0.8, 1.0, n.y * 0.5 + 0.5);
+    vec3 color = u_ambient * hemi * (diffuse + f0 * metallic);
+
+    for (int i = 0; i < MAX_LIGHTS; i++) {
+        if (i >= u_lightCount) break;
+        vec3 l;
+        float atten = 1.0;
+        if (u_lightPos[i].w < 0.5) {
+            l = u_lightPos[i].xyz;
+        } else {
+            vec3 d = u_lightPos[i].xyz - worldPos;
+            float dist = length(d);
+            l = d / max(dist, 1e-4);
+            float x = clamp(dist * u_lightColor[i].w, 0.0, 1.0);
+            float w = 1.0 - x * x;
+            atten = w * w;
+            if (u_lightPos[i].w > 1.5) atten *= smoothstep(u_lightSpot[i].w, u_lightExtra[i].x, dot(-l, u_lightSpot[i].xyz));
+        }
+        float ndl = dot(n, l);
+        if (ndl <= 0.0 || atten <= 0.0) continue;
+        if (u_shadowOn != 0 && u_lightExtra[i].y > 0.5) atten *= ShadowFactor(worldPos, n);
+        vec3 h = normalize(l + v);
+        float spec = pow(max(dot(n, h), 0.0), shininess) * specNorm;
+        color += u_lightColor[i].rgb * (atten * ndl) * (diffuse + f0 * spec);
+    }
+    return color;
+}
+
+vec3 ApplyFog(vec3 c, vec3 worldPos) {
+    if (u_fogDensity <= 0.0) return c;
+    float d = length(u_cameraPos - worldPos) * u_fogDensity;
+    return mix(u_fogColor, c, exp(-d * d));
+}

@@ -1,0 +1,877 @@
+// The GL implementation of Renderer.
+//
+// [1] state and helpers   [2] init and shutdown   [3] frame targets   [4] lights
+// [5] shadow map          [6] cameras and draws   [7] UI              [8] frame, present, read back
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "engine/asset/Resources.h"
+#include "engine/base/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/GlShader.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace eng {
+
+using namespace gl;
+
+// ============================================================ [1] state and helpers
+namespace {
+
+constexpr int MAX_LIGHTS = 16;  // matches lighting.glsl
+constexpr int UNIT_MAIN = 0, UNIT_SHADOW = 1, UNIT_PROPS = 2;
+
+struct FrameTarget {
+    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;  // drawn into (when samples > 1)
+    GLuint fbo = 0, color = 0, depth = 0;              // resolved picture (drawn into when samples == 1)
+    int width = 0, height = 0;
+    GLuint DrawFbo() const { return msaaFbo ? msaaFbo : fbo; }
+};
+
+struct ShadowState {
+    GLuint fbo = 0, tex = 0;
+    int size = 0;
+    bool on = false;
+    const Light* light = nullptr;
+    Mat4 matrix{1};
+};
+
+struct State {
+    bool ready = false;
+    bool gles = false;
+    RendererOptions options;
+    int samples = 1;
+    FrameTarget frame;
+    ShadowState shadow;
+    GLuint dummyShadow = 0;
+    std::map<std::string, std::unique_ptr<Program>> programs;
+    std::set<std::string> failedPrograms;
+    GLuint uiVao = 0, uiVbo = 0, uiEbo = 0;
+    UiDrawList uiList;
+    RenderStats stats;
+    uint64_t passStamp = 0;
+    bool haveFrame = false;
+    std::shared_ptr<Texture> black, clear;
+    std::shared_ptr<Material> defaultMaterial;
+    bool uiIndexErrorLogged = false;
+};
+
+// Never destroyed, like the context state: nothing may touch GL during exit.
+State& S() {
+    static State* s = new State;
+    return *s;
+}
+
+float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+Vec3 ToLinear(Color c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b)}; }
+
+void Uniform(Program& p, const char* name, int v) {
+    GLint l = p.Loc(name);
+    if (l >= 0) glUniform1i(l, v);
+}
+void Uniform(Program& p, const char* name, float v) {
+    GLint l = p.Loc(name);
+    if (l >= 0) glUniform1f(l, v);
+}
+void Uniform(Program& p, const char* name, Vec2 v) {
+    GLint l = p.Loc(name);
+    if (l >= 0) glUniform2f(l, v.x, v.y);
+}
+void Uniform(Program& p, const char* name, Vec3 v) {
+    GLint l = p.Loc(name);
+    if (l >= 0) glUniform3f(l, v.x, v.y, v.z);
+}
+void Uniform(Program& p, const char* name, Vec4 v) {
+    GLint l = p.Loc(name);
+    if (l >= 0) glUniform4f(l, v.x, v.y, v.z, v.w);
+}
+void Uniform(Program& p, const char* name, const Mat4& m) {
+    GLint l = p.Loc(name);
+    if (l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, &m[0][0]);
+}
+void Uniform(Program& p, const char* name, const Mat3& m) {
+    GLint l = p.Loc(name);
+    if (l >= 0) glUniformMatrix3fv(l, 1, GL_FALSE, &m[0][0]);
+}
+
+// Builds a program once; a failure is logged once and answers null from then on.
+Program* GetProgram(const std::string& name) {
+    auto& s = S();
+    auto it = s.programs.find(name);
+    if (it != s.programs.end()) return it->second.get();
+    if (s.failedPrograms.count(name)) return nullptr;
+    std::string log;
+    auto p = BuildProgram(name, s.gles, log);
+    if (!p) {
+        Log::Error("shader '%s' failed: %s", name.c_str(), log.c_str());
+        s.failedPrograms.insert(name);
+        return nullptr;
+    }
+    glUseProgram(p->id);
+    Uniform(*p, "u_mainTex", UNIT_MAIN);
+    Uniform(*p, "u_tex", UNIT_MAIN);
+    Uniform(*p, "u_shadowMap", UNIT_SHADOW);
+    int unit = UNIT_PROPS;
+    for (size_t i = 0; i < p->properties.size(); i++)
+        if (p->properties[i].kind == ShaderProperty::Kind::Texture && p->propertyLocations[i] >= 0)
+            glUniform1i(p->propertyLocations[i], unit++);
+    Program* raw = p.get();
+    s.programs.emplace(name, std::move(p));
+    return raw;
+}
+
+// The program for a material's shader; unknown or broken shaders fall back to "lit".
+Program* ProgramFor(const Material& m) {
+    if (Program* p = GetProgram(m.shader)) return p;
+    static std::set<std::string> warned;
+    if (warned.insert(m.shader).second)
+        Log::Error("material '%s' names shader '%s', which is missing or broken; drawing it lit", m.path.c_str(),
+                   m.shader.c_str());
+    return GetProgram("lit");
+}
+
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& vp) {
+        Mat4 t = glm::transpose(vp);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+    }
+    bool Intersects(Vec3 lo, Vec3 hi) const {
+        for (const Vec4& p : planes) {
+            Vec3 v(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
+            if (p.x * v.x + p.y * v.y + p.z * v.z + p.w < 0) return false;
+        }
+        return true;
+    }
+    bool Intersects(Vec3 c, float r) const {
+        for (const Vec4& p : planes) {
+            float len = glm::length(Vec3(p));
+            if ((glm::dot(Vec3(p), c) + p.w) / (len > 0 ? len : 1) < -r) return false;
+        }
+        return true;
+    }
+};
+
+// View matrix of an object that looks along its +Z, into GL's eye space (looking down -Z).
+Mat4 ViewOf(const Transform& t) {
+    Mat4 worldToLocal = glm::inverse(glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation()));
+    return glm::scale(Mat4(1), Vec3(1, 1, -1)) * worldToLocal;
+}
+
+std::shared_ptr<Texture> SolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a, const char* name) {
+    uint8_t px[16];
+    for (int i = 0; i < 4; i++) {
+        px[i * 4] = r;
+        px[i * 4 + 1] = g;
+        px[i * 4 + 2] = b;
+        px[i * 4 + 3] = a;
+    }
+    auto t = Texture::FromPixels(2, 2, px);
+    t->mipmaps = false;
+    t->path = name;
+    return t;
+}
+
+}  // namespace
+
+// ============================================================ [2] init and shutdown
+bool Renderer::Init(ProcLoader loader, bool gles, RendererOptions options) {
+    auto& s = S();
+    if (s.ready) Shutdown();
+    const char* missing = nullptr;
+    if (!loader || !LoadFunctions(loader, &missing)) {
+        Log::Error("the GL driver lacks %s; cannot draw", missing ? missing : "a function loader");
+        return false;
+    }
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    glGetError();  // GL_MAJOR_VERSION is unknown before 3.0: a failure shows as 0
+    bool enough = gles ? major >= 3 : (major > 3 || (major == 3 && minor >= 3));
+    if (!enough) {
+        Log::Error("the renderer needs %s; the context is %s (%s)", gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core",
+                   version ? version : "unknown", renderer ? renderer : "unknown");
+        return false;
+    }
+    Caps caps;
+    caps.gles = gles;
+    glGetIntegerv(GL_MAX_SAMPLES, &caps.maxSamples);
+    GLint extCount = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extCount);
+    for (GLint i = 0; i < extCount; i++) {
+        const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (e && (std::strcmp(e, "GL_EXT_texture_filter_anisotropic") == 0 || std::strcmp(e, "GL_ARB_texture_filter_anisotropic") == 0))
+            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &caps.maxAnisotropy);
+    }
+    glGetError();
+    BeginContext(caps);
+    s = State{};
+    s.gles = gles;
+    s.options = options;
+    s.samples = std::clamp(options.msaaSamples, 1, std::max(1, caps.maxSamples));
+    s.black = SolidTexture(0, 0, 0, 255, "Builtin/Black");
+    s.clear = SolidTexture(0, 0, 0, 0, "Builtin/Clear");
+    s.defaultMaterial = std::make_shared<Material>();
+    s.defaultMaterial->path = "Builtin/Default";
+
+    glGenVertexArrays(1, &s.uiVao);
+    glGenBuffers(1, &s.uiVbo);
+    glGenBuffers(1, &s.uiEbo);
+    glBindVertexArray(s.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiEbo);
+    constexpr GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+
+    // The shadow sampler always has a depth texture behind it, even with no shadow to cast.
+    glGenTextures(1, &s.dummyShadow);
+    glBindTexture(GL_TEXTURE_2D, s.dummyShadow);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+
+    s.ready = !CheckErrors("renderer start-up");
+    if (!s.ready) {
+        Log::Error("the renderer could not start on %s (%s)", version ? version : "?", renderer ? renderer : "?");
+        EndContext();
+        return false;
+    }
+    Log::Info("renderer: %s on %s, %dx MSAA", version ? version : "?", renderer ? renderer : "?", s.samples);
+    return true;
+}
+
+void Renderer::Shutdown() {
+    auto& s = S();
+    if (!s.ready) return;
+    s.programs.clear();
+    DeletePending();
+    GLuint fbos[] = {s.frame.msaaFbo, s.frame.fbo, s.shadow.fbo};
+    GLuint rbs[] = {s.frame.msaaColor, s.frame.msaaDepth, s.frame.depth};
+    GLuint texs[] = {s.frame.color, s.shadow.tex, s.dummyShadow};
+    for (GLuint f : fbos)
+        if (f) glDeleteFramebuffers(1, &f);
+    for (GLuint r : rbs)
+        if (r) glDeleteRenderbuffers(1, &r);
+    for (GLuint t : texs)
+        if (t) glDeleteTextures(1, &t);
+    glDeleteVertexArrays(1, &s.uiVao);
+    glDeleteBuffers(1, &s.uiVbo);
+    glDeleteBuffers(1, &s.uiEbo);
+    EndContext();  // GPU handles still held by resources are stale from here on
+    s = State{};
+}
+
+bool Renderer::IsReady() { return S().ready; }
+bool Renderer::IsGles() { return S().gles; }
+const RenderStats& Renderer::Stats() { return S().stats; }
+
+bool Renderer::CompileShader(const std::string& name, std::string& log) {
+    if (!S().ready) {
+        log = "no GL context";
+        return false;
+    }
+    auto p = BuildProgram(name, S().gles, log);
+    return p != nullptr;
+}
+
+std::vector<std::string> Renderer::ShaderNames() {
+    std::vector<std::string> out;
+    for (auto& path : Resources::List("Shaders", {".glsl"})) {
+        auto file = Resources::FindFile(path, {".glsl"});
+        auto text = file ? Resources::ReadFile(*file) : std::nullopt;
+        // Files with stages are programs; the rest are pieces they include.
+        if (text && text->find("#ifdef VERTEX") != std::string::npos) out.push_back(path.substr(path.find('/') + 1));
+    }
+    return out;
+}
+
+// ============================================================ [3] frame targets
+namespace {
+
+void DeleteFrameTarget(FrameTarget& f) {
+    GLuint fbos[] = {f.msaaFbo, f.fbo};
+    GLuint rbs[] = {f.msaaColor, f.msaaDepth, f.depth};
+    for (GLuint x : fbos)
+        if (x) glDeleteFramebuffers(1, &x);
+    for (GLuint x : rbs)
+        if (x) glDeleteRenderbuffers(1, &x);
+    if (f.color) glDeleteTextures(1, &f.color);
+    f = {};
+}
+
+void EnsureFrameTarget(int w, int h) {
+    auto& s = S();
+    FrameTarget& f = s.frame;
+    if (f.fbo && f.width == w && f.height == h) return;
+    DeleteFrameTarget(f);
+    f.width = w;
+    f.height = h;
+    glGenTextures(1, &f.color);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, f.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenFramebuffers(1, &f.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, f.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, f.color, 0);
+    if (s.samples <= 1) {
+        glGenRenderbuffers(1, &f.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, f.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, f.depth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("the frame target is incomplete");
+    if (s.samples > 1) {
+        glGenRenderbuffers(1, &f.msaaColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, f.msaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s.samples, GL_RGBA8, w, h);
+        glGenRenderbuffers(1, &f.msaaDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, f.msaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s.samples, GL_DEPTH24_STENCIL8, w, h);
+        glGenFramebuffers(1, &f.msaaFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, f.msaaFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, f.msaaColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, f.msaaDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("multisampled frame target unavailable; drawing without MSAA");
+            s.samples = 1;
+            DeleteFrameTarget(f);
+            EnsureFrameTarget(w, h);
+        }
+    }
+}
+
+void EnsureShadowMap(int size) {
+    auto& sh = S().shadow;
+    if (sh.tex && sh.size == size) return;
+    if (sh.fbo) glDeleteFramebuffers(1, &sh.fbo);
+    if (sh.tex) glDeleteTextures(1, &sh.tex);
+    sh.size = size;
+    glGenTextures(1, &sh.tex);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sh.tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &sh.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sh.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sh.tex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("the shadow map is incomplete");
+}
+
+}  // namespace
+
+// ============================================================ [4] lights
+namespace {
+
+struct LightSet {
+    int count = 0;
+    Vec4 pos[MAX_LIGHTS], color[MAX_LIGHTS], spot[MAX_LIGHTS], extra[MAX_LIGHTS];
+};
+
+// Directional lights first, then the point and spot lights that reach the view, nearest first.
+LightSet GatherLights(const Frustum& frustum, Vec3 eye) {
+    std::vector<std::pair<float, Light*>> list;
+    for (Light* l : Light::All()) {
+        if (l->intensity <= 0) continue;
+        if (l->type == LightType::Directional) {
+            list.emplace_back(-1e30f, l);
+            continue;
+        }
+        Vec3 p = l->transform->position();
+        float range = std::max(l->range, 1e-3f);
+        if (!frustum.Intersects(p, range)) continue;
+        list.emplace_back(glm::length(p - eye) - range, l);
+    }
+    std::stable_sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    LightSet set;
+    for (auto& [key, l] : list) {
+        if (set.count == MAX_LIGHTS) {
+            static bool warned = false;
+            if (!warned) Log::Warning("more than %d lights reach the view; the farthest are left out", MAX_LIGHTS);
+            warned = true;
+            break;
+        }
+        int i = set.count++;
+        Vec3 fwd = l->transform->forward();
+        float type = l->type == LightType::Directional ? 0.0f : l->type == LightType::Point ? 1.0f : 2.0f;
+        set.pos[i] = type == 0 ? Vec4(-fwd, 0) : Vec4(l->transform->position(), type);
+        set.color[i] = Vec4(ToLinear(l->color) * l->intensity, 1.0f / std::max(l->range, 1e-3f));
+        float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * math::DEG2RAD;
+        set.spot[i] = Vec4(fwd, std::cos(half));
+        set.extra[i] = Vec4(std::cos(half * 0.75f), l == S().shadow.light && S().shadow.on ? 1.0f : 0.0f, 0, 0);
+    }
+    return set;
+}
+
+}  // namespace
+
+// ============================================================ [5] shadow map
+namespace {
+
+void DrawDepth(Program& p, const Mat4& viewProj, int& drawCalls) {
+    Uniform(p, "u_viewProj", viewProj);
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (!r->castShadows || !r->model) continue;
+        Mat4 world = r->transform->localToWorldMatrix();
+        for (const ModelPart* part : r->DrawnParts()) {
+            GpuMesh* mesh = MeshOf(*part);
+            if (!mesh) continue;
+            Uniform(p, "u_model", world * glm::translate(Mat4(1), part->pivot));
+            glBindVertexArray(mesh->vao);
+            for (auto& sm : part->submeshes) {
+                auto mat = r->sharedMaterial(static_cast<int>(sm.materialIndex));
+                if (mat && mat->transparent) continue;  // glass lets light through
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * 4));
+                drawCalls++;
+            }
+        }
+    }
+}
+
+void RenderShadowMap() {
+    auto& s = S();
+    auto& sh = s.shadow;
+    sh.on = false;
+    sh.light = nullptr;
+    for (Light* l : Light::All())
+        if (l->shadows && l->type != LightType::Point && l->intensity > 0) {
+            sh.light = l;
+            break;
+        }
+    if (!sh.light) return;
+    Program* p = GetProgram("shadow");
+    if (!p) return;
+
+    Mat4 view = ViewOf(*sh.light->transform), proj;
+    if (sh.light->type == LightType::Spot) {
+        proj = glm::perspective(std::clamp(sh.light->spotAngle, 1.0f, 170.0f) * math::DEG2RAD, 1.0f, 0.05f,
+                                std::max(sh.light->range, 0.1f));
+    } else {
+        // A directional light covers every caster: rooms are small enough for one map.
+        bool any = false;
+        Vec3 lo(0), hi(0);
+        for (MeshRenderer* r : MeshRenderer::All()) {
+            Vec3 a, b;
+            if (!r->castShadows || !r->WorldBounds(a, b)) continue;
+            lo = any ? glm::min(lo, a) : a;
+            hi = any ? glm::max(hi, b) : b;
+            any = true;
+        }
+        if (!any) return;
+        Vec3 c = (lo + hi) * 0.5f;
+        float radius = glm::length(hi - lo) * 0.5f + 0.1f;
+        Vec3 fwd = sh.light->transform->forward();
+        Mat4 rot = glm::mat4_cast(sh.light->transform->rotation());
+        Vec3 eye = c - fwd * (radius * 2);
+        view = glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(glm::translate(Mat4(1), eye) * rot);
+        proj = glm::ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
+    }
+    EnsureShadowMap(std::clamp(s.options.shadowMapSize, 256, 8192));
+    glBindFramebuffer(GL_FRAMEBUFFER, sh.fbo);
+    glViewport(0, 0, sh.size, sh.size);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);  // thin walls cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(p->id);
+    Mat4 vp = proj * view;
+    DrawDepth(*p, vp, s.stats.drawCalls);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+    sh.matrix = bias * vp;
+    sh.on = true;
+}
+
+}  // namespace
+
+// ============================================================ [6] cameras and draws
+namespace {
+
+struct DrawItem {
+    MeshRenderer* renderer;
+    const ModelPart* part;
+    const ModelSubMesh* sub;
+    Material* material;
+    Program* program;
+    Mat4 world;
+    float distance;
+    bool transparent;
+};
+
+struct PassInfo {
+    Mat4 viewProj;
+    Vec3 eye;
+    LightSet lights;
+    Vec3 ambient, fogColor;
+    float fogDensity = 0;
+};
+
+void SetPassUniforms(Program& p, const PassInfo& pass) {
+    auto& s = S();
+    Uniform(p, "u_viewProj", pass.viewProj);
+    Uniform(p, "u_cameraPos", pass.eye);
+    Uniform(p, "u_ambient", pass.ambient);
+    Uniform(p, "u_fogColor", pass.fogColor);
+    Uniform(p, "u_fogDensity", pass.fogDensity);
+    Uniform(p, "u_lightCount", pass.lights.count);
+    if (pass.lights.count > 0) {
+        GLint l;
+        if ((l = p.Loc("u_lightPos")) >= 0) glUniform4fv(l, pass.lights.count, &pass.lights.pos[0][0]);
+        if ((l = p.Loc("u_lightColor")) >= 0) glUniform4fv(l, pass.lights.count, &pass.lights.color[0][0]);
+        if ((l = p.Loc("u_lightSpot")) >= 0) glUniform4fv(l, pass.lights.count, &pass.lights.spot[0][0]);
+        if ((l = p.Loc("u_lightExtra")) >= 0) glUniform4fv(l, pass.lights.count, &pass.lights.extra[0][0]);
+    }
+    Uniform(p, "u_shadowOn", s.shadow.on ? 1 : 0);
+    Uniform(p, "u_shadowMatrix", s.shadow.matrix);
+    Uniform(p, "u_shadowTexel", Vec2(1.0f / static_cast<float>(std::max(s.shadow.size, 1))));
+    p.frameStamp = s.passStamp;
+}
+
+std::shared_ptr<Texture> DefaultTexture(const std::string& name) {
+    if (name == "black") return S().black;
+    if (name == "clear") return S().clear;
+    return Texture::White();
+}
+
+void SetMaterialUniforms(Program& p, const Material& m, Color tint) {
+    Vec3 c = ToLinear(Color(m.color.r * tint.r, m.color.g * tint.g, m.color.b * tint.b));
+    Uniform(p, "u_color", Vec4(c, m.color.a * tint.a));
+    Uniform(p, "u_emissive", ToLinear(m.emissive));
+    Uniform(p, "u_roughness", m.roughness);
+    Uniform(p, "u_metallic", m.metallic);
+    Uniform(p, "u_texST", Vec4(m.tiling, m.offset));
+    Texture& main = m.mainTexture ? *m.mainTexture : *Texture::White();
+    BindTexture(main, UNIT_MAIN);
+    int unit = UNIT_PROPS;
+    for (size_t i = 0; i < p.properties.size(); i++) {
+        const ShaderProperty& prop = p.properties[i];
+        GLint loc = p.propertyLocations[i];
+        if (loc < 0) continue;
+        switch (prop.kind) {
+        case ShaderProperty::Kind::Float:
+            glUniform1f(loc, m.GetFloat(prop.name, prop.defaultFloat));
+            break;
+        case ShaderProperty::Kind::Color: {
+            Color d = Color::FromVec4(prop.defaultColor);
+            Color v = m.GetColor(prop.name, d);
+            Vec3 lin = ToLinear(v);
+            glUniform4f(loc, lin.x, lin.y, lin.z, v.a);
+            break;
+        }
+        case ShaderProperty::Kind::Texture: {
+            auto t = m.GetTexture(prop.name);
+            if (!t) t = DefaultTexture(prop.defaultTexture);
+            BindTexture(*t, unit++);
+            break;
+        }
+        }
+    }
+}
+
+void Draw(const DrawItem& d, const PassInfo& pass, Program*& current) {
+    auto& s = S();
+    GpuMesh* mesh = MeshOf(*d.part);
+    if (!mesh) return;
+    if (current != d.program) {
+        glUseProgram(d.program->id);
+        current = d.program;
+    }
+    if (d.program->frameStamp != s.passStamp) SetPassUniforms(*d.program, pass);
+    Uniform(*d.program, "u_model", d.world);
+    Uniform(*d.program, "u_normalMatrix", Mat3(glm::transpose(glm::inverse(Mat3(d.world)))));
+    Uniform(*d.program, "u_transparent", d.transparent ? 1 : 0);
+    SetMaterialUniforms(*d.program, *d.material, d.renderer->color);
+    if (d.material->doubleSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        // A mirroring transform turns the winding over.
+        glFrontFace(glm::determinant(Mat3(d.world)) < 0 ? GL_CCW : GL_CW);
+    }
+    glBindVertexArray(mesh->vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.sub->indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(d.sub->indexStart) * 4));
+    s.stats.drawCalls++;
+    s.stats.triangles += static_cast<int>(d.sub->indexCount / 3);
+}
+
+void RenderCamera(Camera& cam, int frameW, int frameH) {
+    auto& s = S();
+    s.passStamp++;
+    int fullW = frameW, fullH = frameH;
+    if (cam.targetTexture) {
+        GpuTarget* t = TargetOf(*cam.targetTexture);
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        fullW = t->width;
+        fullH = t->height;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.frame.DrawFbo());
+    }
+    int x = static_cast<int>(std::lround(std::clamp(cam.rect.x, 0.0f, 1.0f) * static_cast<float>(fullW)));
+    int y = static_cast<int>(std::lround(std::clamp(cam.rect.y, 0.0f, 1.0f) * static_cast<float>(fullH)));
+    int w = std::clamp(static_cast<int>(std::lround(cam.rect.z * static_cast<float>(fullW))), 1, std::max(1, fullW - x));
+    int h = std::clamp(static_cast<int>(std::lround(cam.rect.w * static_cast<float>(fullH))), 1, std::max(1, fullH - y));
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    GLbitfield clear = 0;
+    if (cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox) {
+        // The picture holds sRGB values, so the authored colour is cleared as it is.
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+        clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    } else if (cam.clearFlags == CameraClearFlags::Depth) {
+        clear |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (clear) glClear(clear);
+
+    PassInfo pass;
+    Mat4 view = cam.WorldToCameraMatrix();
+    pass.viewProj = cam.ProjectionMatrix() * view;
+    pass.eye = cam.transform->position();
+    Frustum frustum(pass.viewProj);
+    pass.lights = GatherLights(frustum, pass.eye);
+    s.stats.lights = std::max(s.stats.lights, pass.lights.count);
+    RenderSettings* rs = RenderSettings::Active();
+    static const RenderSettings defaults;
+    const RenderSettings& settings = rs ? *rs : defaults;
+    pass.ambient = ToLinear(settings.ambientLight);
+    pass.fogColor = ToLinear(settings.fogColor);
+    pass.fogDensity = std::max(settings.fogDensity, 0.0f);
+
+    std::vector<DrawItem> items;
+    Vec3 camFwd = cam.transform->forward();
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (!r->model || !((cam.cullingMask >> (r->gameObject->layer & 31)) & 1)) continue;
+        Vec3 lo, hi;
+        if (!r->WorldBounds(lo, hi)) continue;
+        if (!frustum.Intersects(lo, hi)) {
+            s.stats.culled++;
+            continue;
+        }
+        Mat4 world = r->transform->localToWorldMatrix();
+        float dist = glm::dot((lo + hi) * 0.5f - pass.eye, camFwd);
+        bool tintBlends = r->color.a < 0.999f;
+        for (const ModelPart* part : r->DrawnParts()) {
+            Mat4 partWorld = world * glm::translate(Mat4(1), part->pivot);
+            for (const ModelSubMesh& sm : part->submeshes) {
+                if (sm.indexCount == 0) continue;
+                std::shared_ptr<Material> mat = r->sharedMaterial(static_cast<int>(sm.materialIndex));
+                Material* m = mat ? mat.get() : s.defaultMaterial.get();
+                Program* prog = ProgramFor(*m);
+                if (!prog) continue;
+                bool transparent = m->transparent || tintBlends || m->color.a < 0.999f;
+                items.push_back({r, part, &sm, m, prog, partWorld, dist, transparent});
+            }
+        }
+    }
+    // Opaque front to back (less overdraw), then blended back to front.
+    auto mid = std::stable_partition(items.begin(), items.end(), [](const DrawItem& d) { return !d.transparent; });
+    std::stable_sort(items.begin(), mid, [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    std::stable_sort(mid, items.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    glActiveTexture(GL_TEXTURE0 + UNIT_SHADOW);
+    glBindTexture(GL_TEXTURE_2D, s.shadow.on ? s.shadow.tex : s.dummyShadow);
+    Program* current = nullptr;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (auto it = items.begin(); it != mid; ++it) Draw(*it, pass, current);
+    if (mid != items.end()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (auto it = mid; it != items.end(); ++it) Draw(*it, pass, current);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    s.stats.cameras++;
+}
+
+}  // namespace
+
+// ============================================================ [7] UI
+namespace {
+
+void RenderUi(int w, int h) {
+    auto& s = S();
+    const UiDrawListProvider& provider = GetUiDrawListProvider();
+    if (!provider) return;
+    UiDrawList& list = s.uiList;
+    list.Clear();
+    provider(list);
+    if (list.cmds.empty() || list.vertices.empty()) return;
+    uint32_t vcount = static_cast<uint32_t>(list.vertices.size());
+    for (uint32_t i : list.indices)
+        if (i >= vcount) {
+            if (!s.uiIndexErrorLogged) Log::Error("the UI draw list has an index past its vertices; UI not drawn");
+            s.uiIndexErrorLogged = true;
+            return;
+        }
+    Program* p = GetProgram("ui");
+    if (!p) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, s.frame.DrawFbo());
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(p->id);
+    Uniform(*p, "u_screenSize", Vec2(static_cast<float>(w), static_cast<float>(h)));
+    glBindVertexArray(s.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiEbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * 4), list.indices.data(), GL_STREAM_DRAW);
+    for (const UiDrawCmd& cmd : list.cmds) {
+        if (cmd.indexCount == 0) continue;
+        if (static_cast<uint64_t>(cmd.firstIndex) + cmd.indexCount > list.indices.size()) {
+            if (!s.uiIndexErrorLogged) Log::Error("a UI draw command runs past the index list; skipped");
+            s.uiIndexErrorLogged = true;
+            continue;
+        }
+        if (cmd.renderTexture) {
+            GpuTarget* t = TargetOf(*cmd.renderTexture);
+            glBindFramebuffer(GL_FRAMEBUFFER, s.frame.DrawFbo());  // TargetOf may have bound its own
+            glViewport(0, 0, w, h);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, t->color);
+            Uniform(*p, "u_flipV", 1);
+            Uniform(*p, "u_srgbTex", 0);
+        } else {
+            Texture& tex = cmd.texture ? *cmd.texture : *Texture::White();
+            BindTexture(tex, 0);
+            Uniform(*p, "u_flipV", 0);
+            Uniform(*p, "u_srgbTex", tex.srgb ? 1 : 0);
+        }
+        if (cmd.clipMax.x >= cmd.clipMin.x && cmd.clipMax.y >= cmd.clipMin.y) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(cmd.clipMin.x, cmd.clipMin.y, cmd.clipMax.x - cmd.clipMin.x, cmd.clipMax.y - cmd.clipMin.y);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstIndex) * 4));
+        s.stats.drawCalls++;
+        s.stats.triangles += static_cast<int>(cmd.indexCount / 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+}  // namespace
+
+// ============================================================ [8] frame, present, read back
+void Renderer::RenderFrame(int width, int height) {
+    auto& s = S();
+    if (!s.ready) return;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    DeletePending();
+    s.stats = {};
+    EnsureFrameTarget(width, height);
+
+    // Nothing but the cameras' clears shows where no camera draws: start from black.
+    glBindFramebuffer(GL_FRAMEBUFFER, s.frame.DrawFbo());
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    RenderShadowMap();
+    for (Camera* cam : Camera::allCameras()) RenderCamera(*cam, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    RenderUi(width, height);
+
+    if (s.frame.msaaFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame.msaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frame.fbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    CheckErrors("RenderFrame");
+    s.haveFrame = true;
+}
+
+void Renderer::Present(int dw, int dh) {
+    auto& s = S();
+    if (!s.ready || !s.haveFrame) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    bool same = dw == s.frame.width && dh == s.frame.height;
+    glBlitFramebuffer(0, 0, s.frame.width, s.frame.height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool Renderer::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    auto& s = S();
+    if (!s.ready || !s.haveFrame) return false;
+    width = s.frame.width;
+    height = s.frame.height;
+    size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> flipped(row * static_cast<size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    rgba.resize(flipped.size());
+    for (int y = 0; y < height; y++)
+        std::memcpy(&rgba[static_cast<size_t>(y) * row], &flipped[static_cast<size_t>(height - 1 - y) * row], row);
+    return !CheckErrors("ReadFrame");
+}
+
+}  // namespace eng

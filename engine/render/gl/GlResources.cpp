@@ -1,0 +1,150 @@
+#include "engine/render/gl/GlResources.h"
+
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/render/Model.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/GlContext.h"
+
+namespace eng::gl {
+
+namespace {
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint64_t generation = 0;
+    uint64_t version = 0;
+    ~GpuTexture() {
+        if (id) DeleteLater(ObjectKind::Texture, id, generation);
+    }
+};
+
+void Upload(Texture& t) {
+    const uint8_t* data = t.pixels.data();
+    int w = t.width, h = t.height;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    bool bad = w <= 0 || h <= 0 || t.pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4 || w > maxSize || h > maxSize;
+    if (bad) {
+        Log::Error("texture '%s' is %dx%d with %zu bytes of pixels; drawing a checker", t.path.c_str(), w, h, t.pixels.size());
+        auto c = Texture::Checker();
+        data = c->pixels.data();
+        w = c->width;
+        h = c->height;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, t.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    bool nearest = t.filter == TextureFilter::Nearest;
+    GLint minFilter = t.mipmaps ? (nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : (nearest ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    GLint wrap = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (t.mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        if (GetCaps().maxAnisotropy > 1)
+            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, std::min(8.0f, GetCaps().maxAnisotropy));
+    }
+}
+
+}  // namespace
+
+void BindTexture(Texture& t, int unit) {
+    uint64_t gen = ContextGeneration();
+    auto* g = static_cast<GpuTexture*>(t.gpu.get());
+    if (!g || g->generation != gen) {
+        auto fresh = std::make_shared<GpuTexture>();
+        glGenTextures(1, &fresh->id);
+        fresh->generation = gen;
+        g = fresh.get();
+        t.gpu = fresh;
+    }
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, g->id);
+    if (g->version != t.version) {
+        Upload(t);
+        g->version = t.version;
+    }
+}
+
+GpuMesh::~GpuMesh() {
+    if (vao) DeleteLater(ObjectKind::VertexArray, vao, generation);
+    if (vbo) DeleteLater(ObjectKind::Buffer, vbo, generation);
+    if (ebo) DeleteLater(ObjectKind::Buffer, ebo, generation);
+}
+
+GpuMesh* MeshOf(const ModelPart& cpart) {
+    // The GPU copy is a cache beside the model's data; the model itself stays unchanged.
+    auto& part = const_cast<ModelPart&>(cpart);
+    uint64_t gen = ContextGeneration();
+    auto* m = static_cast<GpuMesh*>(part.gpu.get());
+    if (m && m->generation == gen) return m;
+    if (part.vertices.empty() || part.indices.empty()) return nullptr;
+    auto fresh = std::make_shared<GpuMesh>();
+    fresh->generation = gen;
+    glGenVertexArrays(1, &fresh->vao);
+    glGenBuffers(1, &fresh->vbo);
+    glGenBuffers(1, &fresh->ebo);
+    glBindVertexArray(fresh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, fresh->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(part.vertices.size() * sizeof(ModelVertex)), part.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fresh->ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(part.indices.size() * 4), part.indices.data(), GL_STATIC_DRAW);
+    constexpr GLsizei stride = sizeof(ModelVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ModelVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ModelVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ModelVertex, uv)));
+    glBindVertexArray(0);
+    part.gpu = fresh;
+    return fresh.get();
+}
+
+GpuTarget::~GpuTarget() {
+    if (fbo) DeleteLater(ObjectKind::Framebuffer, fbo, generation);
+    if (color) DeleteLater(ObjectKind::Texture, color, generation);
+    if (depth) DeleteLater(ObjectKind::Renderbuffer, depth, generation);
+}
+
+GpuTarget* TargetOf(RenderTexture& rt) {
+    uint64_t gen = ContextGeneration();
+    int w = std::max(1, rt.width), h = std::max(1, rt.height);
+    auto* t = static_cast<GpuTarget*>(rt.gpu.get());
+    if (t && t->generation == gen && t->width == w && t->height == h) return t;
+    auto fresh = std::make_shared<GpuTarget>();
+    fresh->generation = gen;
+    fresh->width = w;
+    fresh->height = h;
+    glGenTextures(1, &fresh->color);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fresh->color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &fresh->depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, fresh->depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glGenFramebuffers(1, &fresh->fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fresh->fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fresh->color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fresh->depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("render texture %dx%d: the framebuffer is incomplete", w, h);
+    // A picture no camera has drawn yet shows black, not old video memory.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    rt.gpu = fresh;
+    return fresh.get();
+}
+
+}  // namespace eng::gl
