@@ -1,0 +1,357 @@
+// The preference store on SQLite: one table, WAL with synchronous=NORMAL, every write its own
+// committed statement through prepared statements with bound parameters.
+//
+// A file that is not a database (or fails its check) is moved aside as
+// "prefs.sqlite.corrupt-<timestamp>" and a fresh store started; if no file can be used at all
+// the run keeps its preferences in memory and says so.
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <mutex>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Engine.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Kind { Int = 1, Float = 2, Text = 3 };
+
+struct Store {
+    std::recursive_mutex mutex;  // the header asks for the main thread; this keeps a stray caller safe
+    std::string dataDirOverride;
+    sqlite3* db = nullptr;
+    bool opened = false;  // an open was tried (successful or in memory)
+    bool inMemory = false;
+    std::string file;
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* has = nullptr;
+    sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* delAll = nullptr;
+};
+Store& S() {
+    static Store s;
+    return s;
+}
+
+std::string HomeDir() {
+    if (const char* h = std::getenv("HOME"); h && *h) return h;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return ".";
+}
+
+void CloseDb(Store& s) {
+    for (sqlite3_stmt** st : {&s.get, &s.put, &s.has, &s.del, &s.delAll}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    if (s.db) sqlite3_close_v2(s.db);
+    s.db = nullptr;
+}
+
+enum class OpenResult { Ok, Damaged, Failed };
+
+bool IsDamage(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+// Opens `file` (":memory:" too) and prepares everything. Damaged: the file is not a sound
+// database (it may be moved aside); Failed: anything else (permissions, disk), left alone.
+OpenResult OpenAt(Store& s, const std::string& file, std::string& why) {
+    int rc = sqlite3_open_v2(file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        why = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
+        CloseDb(s);
+        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    sqlite3_extended_result_codes(s.db, 1);
+    sqlite3_busy_timeout(s.db, 2000);
+    auto fail = [&](const char* step, int code) {
+        why = std::string(step) + ": " + sqlite3_errmsg(s.db);
+        CloseDb(s);
+        return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
+    };
+    // The first statement that reads the file is where a foreign file shows itself.
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(s.db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return fail("check", rc);
+    rc = sqlite3_step(check);
+    std::string verdict = rc == SQLITE_ROW && sqlite3_column_text(check, 0)
+                              ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
+                              : "";
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) return fail("check", rc);
+    if (verdict != "ok") {
+        why = "integrity check failed: " + verdict;
+        CloseDb(s);
+        return OpenResult::Damaged;
+    }
+    auto exec = [&](const char* sql) { return sqlite3_exec(s.db, sql, nullptr, nullptr, nullptr); };
+    if (file != ":memory:" && (rc = exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail("journal mode", rc);
+    if ((rc = exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail("synchronous", rc);
+    rc = exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT)");
+    if (rc != SQLITE_OK) return fail("create table", rc);
+    struct {
+        sqlite3_stmt** st;
+        const char* sql;
+    } statements[] = {
+        {&s.get, "SELECT kind, ival, fval, sval FROM prefs WHERE key = ?1"},
+        {&s.put,
+         "INSERT INTO prefs (key, kind, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5) "
+         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, fval = excluded.fval, sval = excluded.sval"},
+        {&s.has, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&s.del, "DELETE FROM prefs WHERE key = ?1"},
+        {&s.delAll, "DELETE FROM prefs"},
+    };
+    for (auto& st : statements)
+        if ((rc = sqlite3_prepare_v3(s.db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.st, nullptr)) != SQLITE_OK)
+            return fail("prepare", rc);
+    return OpenResult::Ok;
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Moves the store file and its WAL companions aside; false when the main file stays in the way.
+bool MoveAside(const std::string& file) {
+    std::string suffix = ".corrupt-" + Timestamp();
+    std::error_code ec;
+    std::string target = file + suffix;
+    for (int n = 1; fs::exists(target, ec); n++) target = file + suffix + "-" + std::to_string(n);
+    fs::rename(file, target, ec);
+    if (ec && fs::exists(file)) {
+        Log::Error("preferences: cannot move the damaged store '%s' aside: %s", file.c_str(), ec.message().c_str());
+        return false;
+    }
+    Log::Error("preferences: the damaged store was moved to '%s'; starting a fresh one", target.c_str());
+    for (const char* side : {"-wal", "-shm"}) {
+        std::error_code e2;
+        if (fs::exists(file + side, e2)) fs::rename(file + side, target + side, e2);
+    }
+    return true;
+}
+
+void InMemory(Store& s, const std::string& why) {
+    Log::Error("preferences: %s; this run keeps its settings in memory and they will not be saved", why.c_str());
+    std::string ignored;
+    s.inMemory = OpenAt(s, ":memory:", ignored) == OpenResult::Ok;
+}
+
+void InstallResetHook() {
+    static const bool installed = [] {
+        Engine::AddResetHook("prefs", [] { PlayerPrefs::Close(); });
+        return true;
+    }();
+    (void)installed;
+}
+
+// Opens the file; a damaged one is moved aside for a fresh store, and when nothing on disk
+// can be used the run goes on in memory.
+void OpenFile(Store& s) {
+    std::string why;
+    OpenResult r = OpenAt(s, s.file, why);
+    if (r == OpenResult::Ok) return;
+    Log::Error("preferences: cannot open the store '%s': %s", s.file.c_str(), why.c_str());
+    std::error_code ec;
+    if (r == OpenResult::Damaged && fs::exists(s.file, ec) && MoveAside(s.file)) {
+        r = OpenAt(s, s.file, why);
+        if (r == OpenResult::Ok) return;
+        Log::Error("preferences: cannot start a fresh store at '%s': %s", s.file.c_str(), why.c_str());
+    }
+    InMemory(s, "no usable store at '" + s.file + "'");
+}
+
+// The open store, opening it on first use.
+Store* Open() {
+    Store& s = S();
+    if (s.opened) return s.db ? &s : nullptr;
+    s.opened = true;
+    s.inMemory = false;
+    InstallResetHook();
+    std::string dir = PlayerPrefs::DataDir();
+    s.file = (fs::path(dir) / "prefs.sqlite").string();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec && !fs::is_directory(dir, ec))
+        InMemory(s, "cannot create the data folder '" + dir + "'");
+    else
+        OpenFile(s);
+    return s.db ? &s : nullptr;
+}
+
+// The file went bad under a running store: set it aside and go on with a fresh one.
+Store* Recover(Store& s) {
+    Log::Error("preferences: the store '%s' is damaged", s.file.c_str());
+    CloseDb(s);
+    if (s.inMemory) {
+        InMemory(s, "the in-memory store failed");
+    } else {
+        std::error_code ec;
+        std::string why;
+        if (fs::exists(s.file, ec) && MoveAside(s.file) && OpenAt(s, s.file, why) == OpenResult::Ok) return &s;
+        InMemory(s, "no usable store at '" + s.file + "'");
+    }
+    return s.db ? &s : nullptr;
+}
+
+// Binds with `bind`, steps once and resets; a damaged file is recovered and the statement
+// tried once more. Answers the step's result code.
+template <class Bind, class Row>
+int Run(sqlite3_stmt* Store::*which, const std::string& key, const Bind& bind, const Row& row) {
+    Store* s = Open();
+    if (!s) return SQLITE_MISUSE;
+    for (int attempt = 0;; attempt++) {
+        sqlite3_stmt* st = s->*which;
+        bind(st);
+        int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) row(st);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
+        if (attempt == 0 && IsDamage(rc) && (s = Recover(*s))) continue;
+        Log::Error("preferences: '%s' failed on '%s': %s", key.c_str(), s && s->inMemory ? ":memory:" : S().file.c_str(),
+                   s ? sqlite3_errmsg(s->db) : sqlite3_errstr(rc));
+        return rc;
+    }
+}
+
+void BindKey(sqlite3_stmt* st, const std::string& key) {
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
+void NoRow(sqlite3_stmt*) {}
+
+void Put(const std::string& key, Kind kind, int ival, double fval, const std::string* sval) {
+    std::lock_guard lock(S().mutex);
+    Run(&Store::put, key,
+        [&](sqlite3_stmt* st) {
+            BindKey(st, key);
+            sqlite3_bind_int(st, 2, static_cast<int>(kind));
+            if (kind == Kind::Int) sqlite3_bind_int(st, 3, ival);
+            if (kind == Kind::Float) sqlite3_bind_double(st, 4, fval);
+            if (sval) sqlite3_bind_text(st, 5, sval->data(), static_cast<int>(sval->size()), SQLITE_TRANSIENT);
+        },
+        NoRow);
+}
+
+struct Value {
+    Kind kind;
+    int64_t i = 0;
+    double f = 0;
+    std::string text;
+};
+
+// Reads a key; false when it is absent or the store is unusable.
+bool Get(const std::string& key, Value& out) {
+    int rc = Run(&Store::get, key, [&](sqlite3_stmt* st) { BindKey(st, key); },
+                 [&](sqlite3_stmt* st) {
+                     out.kind = static_cast<Kind>(sqlite3_column_int(st, 0));
+                     out.i = sqlite3_column_int64(st, 1);
+                     out.f = sqlite3_column_double(st, 2);
+                     const unsigned char* txt = sqlite3_column_text(st, 3);
+                     out.text.assign(txt ? reinterpret_cast<const char*>(txt) : "",
+                                     static_cast<size_t>(sqlite3_column_bytes(st, 3)));
+                 });
+    return rc == SQLITE_ROW;
+}
+
+int FloatToInt(double f) {
+    if (!std::isfinite(f)) return 0;
+    if (f >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (f <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(f);  // toward zero
+}
+
+}  // namespace
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+    std::lock_guard lock(S().mutex);
+    Value v;
+    if (!Get(key, v)) return defaultValue;
+    if (v.kind == Kind::Int) return static_cast<int>(v.i);
+    if (v.kind == Kind::Float) return FloatToInt(v.f);
+    return defaultValue;
+}
+
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+    std::lock_guard lock(S().mutex);
+    Value v;
+    if (!Get(key, v)) return defaultValue;
+    if (v.kind == Kind::Float) return static_cast<float>(v.f);
+    if (v.kind == Kind::Int) return static_cast<float>(v.i);
+    return defaultValue;
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    std::lock_guard lock(S().mutex);
+    Value v;
+    if (!Get(key, v) || v.kind != Kind::Text) return defaultValue;
+    return v.text;
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int value) { Put(key, Kind::Int, value, 0, nullptr); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) { Put(key, Kind::Float, 0, value, nullptr); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Put(key, Kind::Text, 0, 0, &value); }
+
+bool PlayerPrefs::HasKey(const std::string& key) {
+    std::lock_guard lock(S().mutex);
+    return Run(&Store::has, key, [&](sqlite3_stmt* st) { BindKey(st, key); }, NoRow) == SQLITE_ROW;
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    std::lock_guard lock(S().mutex);
+    Run(&Store::del, key, [&](sqlite3_stmt* st) { BindKey(st, key); }, NoRow);
+}
+
+void PlayerPrefs::DeleteAll() {
+    std::lock_guard lock(S().mutex);
+    Run(&Store::delAll, "(every key)", NoRow, NoRow);
+}
+
+void PlayerPrefs::Save() {}
+
+void PlayerPrefs::SetDataDir(const std::string& dir) {
+    std::lock_guard lock(S().mutex);
+    Close();
+    S().dataDirOverride = dir;
+}
+
+std::string PlayerPrefs::DataDir() {
+    std::lock_guard lock(S().mutex);
+    if (!S().dataDirOverride.empty()) return S().dataDirOverride;
+    // XDG: only an absolute path counts; otherwise the default under the home folder.
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') return (fs::path(x) / "roomlock").string();
+    return (fs::path(HomeDir()) / ".local" / "share" / "roomlock").string();
+}
+
+std::string PlayerPrefs::FilePath() { return (fs::path(DataDir()) / "prefs.sqlite").string(); }
+
+void PlayerPrefs::Close() {
+    std::lock_guard lock(S().mutex);
+    Store& s = S();
+    CloseDb(s);
+    s.opened = false;
+    s.inMemory = false;
+}
+
+}  // namespace eng
