@@ -10,8 +10,11 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/serialize/Prefab.h"
 #include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/PlayerPrefsTool.h"
 
 namespace game {
@@ -99,6 +102,45 @@ std::string Util::GetTimestamp() {
     using namespace std::chrono;
     double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
     return std::to_string(static_cast<long long>(std::nearbyint(seconds)));
+}
+
+eng::Vec3 Util::WroldPosToRectCanvas(eng::Vec3 worldPos, const eng::Camera* worldCamera,
+                                     const eng::RectTransform* canvasRect, const eng::Canvas* canvas) {
+    (void)canvas;
+    if (!worldCamera || !canvasRect) {
+        eng::Log::Error("WroldPosToRectCanvas: no %s", worldCamera ? "canvas rectangle" : "camera");
+        return eng::Vec3(0);
+    }
+    eng::Vec3 screen = worldCamera->WorldToScreenPoint(worldPos);
+    eng::Vec2 local(0);
+    if (!canvasRect->ScreenPointToLocal(eng::Vec2(screen), local)) return eng::Vec3(0);
+    return eng::Vec3(local, 0);
+}
+
+eng::Vec3 Util::RectPosToScreenPos(const eng::RectTransform* canvasRect, eng::Vec3 uiLocalPosition) {
+    if (!canvasRect) {
+        eng::Log::Error("RectPosToScreenPos: no canvas rectangle");
+        return eng::Vec3(0);
+    }
+    eng::Vec2 size = canvasRect->size();
+    if (size.x == 0 || size.y == 0) {
+        // A rectangle without area maps nothing; answering the screen corner beats infinities.
+        eng::Log::Error("RectPosToScreenPos: '%s' has no area", canvasRect->gameObject->name.c_str());
+        return eng::Vec3(0);
+    }
+    float x = (size.x * 0.5f + uiLocalPosition.x) / size.x * static_cast<float>(eng::Screen::width());
+    float y = (size.y * 0.5f + uiLocalPosition.y) / size.y * static_cast<float>(eng::Screen::height());
+    return {x, y, 0};
+}
+
+eng::Vec3 Util::RectPosToWorldPos(const eng::RectTransform* canvasRect, eng::Vec3 uiLocalPosition,
+                                  const eng::Camera* mainCamera) {
+    if (!mainCamera) {
+        eng::Log::Error("RectPosToWorldPos: no camera");
+        return eng::Vec3(0);
+    }
+    eng::Vec3 screen = RectPosToScreenPos(canvasRect, uiLocalPosition);
+    return mainCamera->ScreenToWorldPoint(eng::Vec3(screen.x, screen.y, 0));
 }
 
 std::string Util::FloatText(float num) {

@@ -6,10 +6,14 @@
 #include <string>
 
 #include "engine/asset/Resources.h"
+#include "engine/math/Math.h"
 
 namespace eng {
+class Camera;
+class Canvas;
 class Prefab;
-}
+class RectTransform;
+}  // namespace eng
 
 namespace game {
 
@@ -47,6 +51,16 @@ public:
     static int GetValueDecim(float num);
     // The number with at most interDecNum digits after the point, cut, not rounded.
     static float GetValueInterDecim(float num, int interDecNum);
+
+    // The point of canvasRect (its local space, z = 0) under a world position seen by
+    // worldCamera. Every canvas is drawn over the screen, so `canvas` adds no camera of its own.
+    static eng::Vec3 WroldPosToRectCanvas(eng::Vec3 worldPos, const eng::Camera* worldCamera,
+                                          const eng::RectTransform* canvasRect, const eng::Canvas* canvas);
+    // Screen pixels of a point given relative to the centre of canvasRect.
+    static eng::Vec3 RectPosToScreenPos(const eng::RectTransform* canvasRect, eng::Vec3 uiLocalPosition);
+    // The world point under that screen position (depth 0) through mainCamera.
+    static eng::Vec3 RectPosToWorldPos(const eng::RectTransform* canvasRect, eng::Vec3 uiLocalPosition,
+                                       const eng::Camera* mainCamera);
 
     // The general text of a float: at most 7 significant digits, no trailing zeros ("1.23").
     static std::string FloatText(float num);
