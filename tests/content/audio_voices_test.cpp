@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ const Expected kVoices[] = {
     {"dianzuan", Kind::Effect},    {"daziji", Kind::Effect},       {"BGM", Kind::Music},
     {"selectLevel", Kind::Music},  {"bgm_in", Kind::Music},
 };
+
+void PrintTo(const Expected& e, std::ostream* os) { *os << e.name; }
 
 struct Limits {
     double minSeconds, maxSeconds;
@@ -123,6 +126,9 @@ TEST_P(Loops, JoinTheirEndToTheirStartSmoothly) {
     ASSERT_TRUE(clip);
     const size_t frames = size_t(clip->frameCount()), window = size_t(clip->sampleRate / 50);  // 20 ms
     ASSERT_GT(frames, 4 * window);
+    // a loop of whole milliseconds decodes to exactly that many frames: the encoder's padding
+    // would otherwise play as a gap at every turn
+    EXPECT_EQ(frames * 1000 % size_t(clip->sampleRate), 0u) << e.name << " decodes to " << frames << " frames";
     // the jump from the last frame to the first is no larger than the steps beside it
     const double seam = LargestStep(*clip, frames - 1, 1);
     const double before = LargestStep(*clip, frames - 1 - window, window - 1);
