@@ -73,6 +73,7 @@ Buffer MakeUse() {
     // the prop swishes into place, engages with a clack, and settles with a small rattle
     Buffer swish = WhiteNoise(0.14, rng);
     ApplySweep(swish, Filter::Bandpass, [](float t) { return 700.f + 14000.f * t; }, 1.4f);
+    ApplyFilter(swish, Filter::Lowpass, 5000, 0.7f);
     ApplyEnvelope(swish, [](float t) { return std::sin(PI * std::min(t / 0.14f, 1.f)); });
     MixInto(out, swish, 0.0, 0.35f);
     MixInto(out, Strike(Detune(MetalModes(1850, 0.09f), 0.02f, rng), 0.25, 0.0002f), 0.13, 0.6f);
