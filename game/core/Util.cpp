@@ -9,6 +9,7 @@
 #include <random>
 #include <utility>
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -70,6 +71,12 @@ std::shared_ptr<eng::Prefab> Util::GetGameObjectByPath(const std::string& path) 
     auto prefab = eng::Resources::TryLoad<eng::Prefab>(path);
     if (!prefab) LogMissingResource(path);
     return prefab;
+}
+
+std::shared_ptr<eng::AnimatorController> Util::GetAnimControlByPath(const std::string& path) {
+    auto controller = eng::Resources::TryLoad<eng::AnimatorController>(path);
+    if (!controller) LogMissingResource(path);
+    return controller;
 }
 
 void Util::ShakeMobile() {

@@ -9,6 +9,7 @@
 #include "engine/math/Math.h"
 
 namespace eng {
+class AnimatorController;
 class Camera;
 class Canvas;
 class Prefab;
@@ -28,6 +29,9 @@ public:
         if (!r) LogMissingResource(path);
         return r;
     }
+
+    // The animation controller at path, or null with the same error.
+    static std::shared_ptr<eng::AnimatorController> GetAnimControlByPath(const std::string& path);
 
     // Vibrates once unless vibration is switched off; on the desktop there is no motor, so
     // this only logs that it would.
