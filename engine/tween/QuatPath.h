@@ -19,13 +19,26 @@ inline Quat ShorterEnd(const Quat& from, const Quat& to) {
     return glm::dot(from, to) < 0 ? -to : to;
 }
 
-// Slerp without the sign flip, extrapolating outside 0..1 (overshooting eases).
-inline Quat SlerpUnclamped(const Quat& a, const Quat& b, float t) {
-    float d = std::clamp(glm::dot(a, b), -1.0f, 1.0f);
-    if (d > 0.9995f) return glm::normalize(a + (b - a) * t);
-    float theta = std::acos(d);
-    float s = std::sin(theta);
-    return glm::normalize(a * (std::sin((1 - t) * theta) / s) + b * (std::sin(t * theta) / s));
-}
+// A slerp from a to b without the sign flip, extrapolating outside 0..1 (overshooting
+// eases). Made once per pair so that each step costs two sines.
+struct QuatPath {
+    Quat a{1, 0, 0, 0}, b{1, 0, 0, 0};
+    float theta = 0;   // radians between a and b (as 4-vectors)
+    float invSin = 0;  // 0: close enough to interpolate linearly
+    QuatPath() = default;
+    QuatPath(const Quat& from, const Quat& to) : a(from), b(to) {
+        float d = std::clamp(glm::dot(a, b), -1.0f, 1.0f);
+        if (d <= 0.9995f) {
+            theta = std::acos(d);
+            invSin = 1.0f / std::sin(theta);
+        }
+    }
+    Quat At(float t) const {
+        if (invSin == 0) return glm::normalize(a + (b - a) * t);
+        return glm::normalize(a * (std::sin((1 - t) * theta) * invSin) + b * (std::sin(t * theta) * invSin));
+    }
+};
+
+inline Quat SlerpUnclamped(const Quat& a, const Quat& b, float t) { return QuatPath(a, b).At(t); }
 
 }  // namespace eng

@@ -85,20 +85,20 @@ public:
 
 protected:
     bool Startup() override {
-        start_ = local_ ? t_->localRotation() : t_->rotation();
-        end_ = ShorterEnd(start_, glm::normalize(end_));
+        Quat start = local_ ? t_->localRotation() : t_->rotation();
+        path_ = QuatPath(start, ShorterEnd(start, glm::normalize(end_)));
         return true;
     }
     void Apply(float p, Motion) override {
-        Quat q = SlerpUnclamped(start_, end_, p);
+        Quat q = path_.At(p);
         if (local_) t_->SetLocalRotation(q);
         else t_->SetRotation(q);
     }
 
 private:
     bool local_;
-    Quat start_{1, 0, 0, 0};
     Quat end_;
+    QuatPath path_;
 };
 
 // Deterministic noise: the same shake plays the same way every run (replays, tests).

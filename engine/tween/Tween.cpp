@@ -268,8 +268,13 @@ bool Tween::GotoTime(float t, Motion motion) {
         newPass = loops_ - 1;
         local = duration_;
     } else if (duration_ > 0) {
-        double passes = std::floor(static_cast<double>(t) / duration_);
-        newPass = static_cast<int>(std::min(passes, static_cast<double>(std::numeric_limits<int>::max() - 1)));
+        float passStart = duration_ * static_cast<float>(pass_);
+        if (t >= passStart && t < passStart + duration_) {
+            newPass = pass_;  // the common step: still in the same pass, no division
+        } else {
+            double passes = std::floor(static_cast<double>(t) / duration_);
+            newPass = static_cast<int>(std::min(passes, static_cast<double>(std::numeric_limits<int>::max() - 1)));
+        }
         local = t - duration_ * static_cast<float>(newPass);
         if (local < 0) local = 0;
         if (local > duration_) local = duration_;

@@ -39,8 +39,6 @@ T TweenLerp(const T& a, const T& b, float p) {
         return static_cast<int>(std::lround(static_cast<double>(a) + (static_cast<double>(b) - a) * p));
     else if constexpr (std::is_same_v<T, Color>)
         return Lerp(a, b, p);
-    else if constexpr (std::is_same_v<T, Quat>)
-        return SlerpUnclamped(a, b, p);
     else
         return a + (b - a) * p;
 }
@@ -59,10 +57,13 @@ protected:
     bool Startup() override {
         if (!set_) return false;
         if (get_) start_ = get_();
-        if constexpr (std::is_same_v<T, Quat>) end_ = ShorterEnd(start_, end_);
+        if constexpr (std::is_same_v<T, Quat>) path_ = QuatPath(start_, ShorterEnd(start_, end_));
         return true;
     }
-    void Apply(float progress, Motion) override { set_(detail::TweenLerp(start_, end_, progress)); }
+    void Apply(float progress, Motion) override {
+        if constexpr (std::is_same_v<T, Quat>) set_(path_.At(progress));
+        else set_(detail::TweenLerp(start_, end_, progress));
+    }
     bool TargetAlive() const override { return !life_ || life_->alive; }
     void Release() override {
         Tween::Release();
@@ -76,6 +77,7 @@ private:
     std::function<void(T)> set_;
     T start_{};
     T end_;
+    std::conditional_t<std::is_same_v<T, Quat>, QuatPath, char> path_{};
 };
 
 namespace tween {
