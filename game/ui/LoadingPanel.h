@@ -1,0 +1,37 @@
+#pragma once
+// LoadingPanel: loads loadSceneName in the background with activation held back, and lets it
+// switch in only after minLoadTime seconds of game time (or when the load is done, whichever
+// is later), clearing the panel stack and the audio just before.
+#include <memory>
+#include <string>
+
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Routine.h"
+#include "game/ui/UIBase.h"
+
+namespace eng {
+class Text;
+}
+
+namespace game {
+
+class LoadingPanel : public UIBase {
+public:
+    std::string loadSceneName;
+    std::shared_ptr<eng::AsyncOperation> async;  // the background load; null before it starts
+    float minLoadTime = 1.5f;   // seconds of game time, set in the template
+
+    void SetSceneName(const std::string& sceneName);
+    // Clears the stack and the audio, then allows the activation.
+    void SetCanJumpScene();
+    // Starts the background load routine (again).
+    void StartLoadScene();
+
+protected:
+    void Start() override;
+
+private:
+    eng::Routine LoadRoutine();
+};
+
+}  // namespace game

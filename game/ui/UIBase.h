@@ -1,0 +1,16 @@
+#pragma once
+// UIBase: base of every panel component. Panels are opened only through UIManager::CreateUI,
+// handed their data right after opening (SetData and the like) and closed with CloseThis or
+// UIManager::PopUi.
+#include "engine/scene/Component.h"
+
+namespace game {
+
+class UIBase : public eng::Component {
+public:
+    // Shaped as a click handler (obj, the tapped control, is unused). Pops the top of the panel
+    // stack, so a panel calls it while it is itself the top panel.
+    void CloseThis(eng::GameObject* obj);
+};
+
+}  // namespace game
