@@ -1,6 +1,7 @@
 #pragma once
 // The tween library in one include: Tween, Sequence, the manager, transform and generic tweens.
 #include "engine/tween/Ease.h"
+#include "engine/tween/MaterialTweens.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"

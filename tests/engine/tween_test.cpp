@@ -7,6 +7,7 @@
 
 #include "engine/platform/Engine.h"
 #include "engine/platform/Harness.h"
+#include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -308,6 +309,26 @@ TEST_F(TweenTest, GenericTweensMoveAnyValueAndDieWithTheirLifeline) {
     h.Frames(5);
     EXPECT_NEAR(alpha, 0.5f, kEps);
     EXPECT_EQ(shown, 10);
+}
+
+TEST_F(TweenTest, MaterialPropertiesTweenByNameAndStopWithTheirOwner) {
+    auto wall = std::make_shared<Material>();
+    wall->SetFloat("_BloodAmount", 0);
+    auto owner = GameObject::Create("Wall");
+    tween::DOFloat(wall.get(), owner, "_BloodAmount", 1.0f, 2.0f);
+    tween::DOColor(wall.get(), owner, Color::Red(), 1.0f)->SetEase(Ease::Linear);
+    tween::DOFade(wall.get(), nullptr, 0.0f, 1.0f, "_RevealColor")->SetEase(Ease::Linear);
+    h.Frames(5);
+    EXPECT_NEAR(wall->GetFloat("_BloodAmount"), 0.4375f, kEps);  // out-quad at a quarter
+    EXPECT_NEAR(wall->color.g, 0.5f, kEps);
+    EXPECT_NEAR(wall->GetColor("_RevealColor").a, 0.5f, kEps);
+    Destroy(owner);
+    h.Frames(20);
+    EXPECT_LT(wall->GetFloat("_BloodAmount"), 0.6f);
+    EXPECT_NEAR(wall->GetColor("_RevealColor").a, 0.0f, kEps);  // not tied to the owner
+    int errors = Log::ErrorCount();
+    EXPECT_FALSE(tween::DOFloat(nullptr, owner, "_X", 1.0f, 1.0f)->IsActive());
+    EXPECT_GT(Log::ErrorCount(), errors);
 }
 
 TEST_F(TweenTest, CallbacksMayStartAndKillTweens) {
