@@ -1,6 +1,7 @@
 #include "game/data/JsonTools.h"
 
 #include "engine/asset/Resources.h"
+#include "engine/base/Log.h"
 #include "game/core/FatalContentError.h"
 
 namespace game {
@@ -37,6 +38,8 @@ bool JsonTools::Parse(const std::string& text, const std::string& source, nlohma
         return false;
     }
 }
+
+void JsonTools::LogFault(const std::string& message) { eng::Log::Error("%s", message.c_str()); }
 
 void JsonTools::ReportTableFault(const std::string& message) { FatalContentError::Report(message); }
 

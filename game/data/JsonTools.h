@@ -29,7 +29,8 @@ public:
     // Parses JSON text; on failure sets error to "source:line:column: reason".
     static bool Parse(const std::string& text, const std::string& source, nlohmann::json& out, std::string* error);
 
-    // Records from a JSON array of objects. On a fault answers an empty list and sets error.
+    // Records from a JSON array of objects. On a fault answers an empty list and sets error
+    // (logs it when no error is asked for).
     template <class T>
     static std::vector<std::shared_ptr<T>> ToListObject(const std::string& jsonData, const std::string& source = "json",
                                                         std::string* error = nullptr);
@@ -50,6 +51,7 @@ public:
 
 private:
     static void ReportTableFault(const std::string& message);
+    static void LogFault(const std::string& message);
     template <class T>
     static bool ReadRecord(const nlohmann::json& node, T& out, std::string& why);
     template <class M>
@@ -114,11 +116,17 @@ bool JsonTools::ReadRecord(const nlohmann::json& node, T& out, std::string& why)
 template <class T>
 std::vector<std::shared_ptr<T>> JsonTools::ToListObject(const std::string& jsonData, const std::string& source,
                                                         std::string* error) {
+    std::string local;
+    std::string& err = error ? *error : local;
     std::vector<std::shared_ptr<T>> list;
     nlohmann::json root;
-    if (!Parse(jsonData, source, root, error)) return {};
+    if (!Parse(jsonData, source, root, &err)) {
+        if (!error) LogFault(err);
+        return {};
+    }
     if (!root.is_array()) {
-        if (error) *error = source + ": a table must be a JSON array of records, found " + KindOf(root);
+        err = source + ": a table must be a JSON array of records, found " + KindOf(root);
+        if (!error) LogFault(err);
         return {};
     }
     list.reserve(root.size());
@@ -126,7 +134,8 @@ std::vector<std::shared_ptr<T>> JsonTools::ToListObject(const std::string& jsonD
         auto record = std::make_shared<T>();
         std::string why;
         if (!ReadRecord(root[i], *record, why)) {
-            if (error) *error = source + ": " + RecordLabel(root[i], i) + ": " + why;
+            err = source + ": " + RecordLabel(root[i], i) + ": " + why;
+            if (!error) LogFault(err);
             return {};
         }
         list.push_back(std::move(record));
@@ -136,12 +145,18 @@ std::vector<std::shared_ptr<T>> JsonTools::ToListObject(const std::string& jsonD
 
 template <class T>
 std::shared_ptr<T> JsonTools::ToObject(const std::string& jsonData, const std::string& source, std::string* error) {
+    std::string local;
+    std::string& err = error ? *error : local;
     nlohmann::json root;
-    if (!Parse(jsonData, source, root, error)) return nullptr;
+    if (!Parse(jsonData, source, root, &err)) {
+        if (!error) LogFault(err);
+        return nullptr;
+    }
     auto record = std::make_shared<T>();
     std::string why;
     if (!ReadRecord(root, *record, why)) {
-        if (error) *error = source + ": " + why;
+        err = source + ": " + why;
+        if (!error) LogFault(err);
         return nullptr;
     }
     return record;

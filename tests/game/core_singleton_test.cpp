@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/core/GameConfig.h"
+#include "game/core/GameOptions.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/LevelDataManager.h"
 #include "game/data/UserDataManager.h"
@@ -98,6 +99,22 @@ TEST_F(SingletonTest, AManagerWithoutARootIsKeptAcrossLoadsAndTheFaultLogged) {
     ASSERT_TRUE(eng::SceneManager::LoadScene("core_other"));
     harness->Frame();
     EXPECT_NE(UserDataManager::Instance(), nullptr);
+}
+
+TEST_F(SingletonTest, AFirstSceneWithoutAManagerObjectGetsOneAndSaysSo) {
+    eng::GameObject::Create("Entry")->AddComponent<GameConfig>();
+    ASSERT_NE(GameConfig::managerRoot.Get(), nullptr);
+    EXPECT_EQ(GameConfig::managerRoot->gameObject->name, "Manager");
+    EXPECT_EQ(ErrorsContaining("no object named \"Manager\""), 1);
+}
+
+TEST(GameOptionsTest, TheLogSwitchIsReadFromTheCommandLine) {
+    const char* plain[] = {"roomlock"};
+    const char* logged[] = {"roomlock", "--log", "--other"};
+    EXPECT_FALSE(GameOptions::FromArgs(1, plain).log);
+    GameOptions o = GameOptions::FromArgs(3, logged);
+    EXPECT_TRUE(o.log);
+    EXPECT_EQ(o.unknown, (std::vector<std::string>{"--other"}));
 }
 
 }  // namespace

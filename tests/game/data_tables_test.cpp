@@ -142,6 +142,14 @@ TEST_F(TableFaultTest, ARecipeWithAPieceThatIsNoNumberIsAFaultOfTheTable) {
     EXPECT_TRUE(CompositeDataManager::Instance()->allCompositeDataList.empty());
 }
 
+TEST_F(TableFaultTest, TheShippedTablesLoadWithoutAFault) {
+    UseRoots({ROOMLOCK_ASSET_DIR});
+    RegisterTables();
+    EXPECT_FALSE(FatalContentError::HasError()) << FatalContentError::Message();
+    EXPECT_FALSE(LevelDataManager::Instance()->allLevelDataList.empty());
+    EXPECT_FALSE(GamePropDatamanager::Instance()->allPropDataList.empty());
+}
+
 // ---------------------------------------------------------------- lookups
 
 class TableLookupTest : public gametest::GameTest {
