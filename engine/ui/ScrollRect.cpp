@@ -151,7 +151,7 @@ void ScrollRect::OnScroll(const PointerEventData& e) {
         delta.y = 0;
     }
     // The wheel never drags past an edge: it stops there.
-    Vec2 position = content->anchoredPosition - delta * scrollSensitivity;
+    Vec2 position = content->anchoredPosition + delta * scrollSensitivity;
     if (movementType != MovementType::Unrestricted) position += CalculateOffset(position - content->anchoredPosition);
     SetContentPosition(position);
 }

@@ -1,0 +1,193 @@
+// Text: UTF helpers, rich-text markup, reveal, line breaking, best fit and missing glyphs.
+#include <gtest/gtest.h>
+
+#include "engine/base/Utf.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/RichText.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
+#include "tests/ui/UiTestSupport.h"
+
+using namespace eng;
+
+namespace {
+
+TEST(Utf, CountsAndCutsByUtf16Units) {
+    std::string s = "a\xC3\xA9\xE5\xBC\x80\xF0\x9F\x98\x80z";  // a é 开 😀 z
+    EXPECT_EQ(utf::Length(s), 5u);
+    EXPECT_EQ(utf::Utf16Length(s), 6u);
+    EXPECT_EQ(utf::Utf16Substring(s, 1, 2), "\xC3\xA9\xE5\xBC\x80");
+    EXPECT_EQ(utf::Utf16Substring(s, 3, 2), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(utf::Utf16Substring(s, 4, 2), "z") << "half a surrogate pair is dropped, not broken";
+    EXPECT_EQ(utf::Utf16Substring(s, 10, 3), "");
+    EXPECT_EQ(utf::FromUtf16(utf::ToUtf16(s)), s);
+    EXPECT_EQ(utf::Prefix(s, 3), "a\xC3\xA9\xE5\xBC\x80");
+    std::string t = s;
+    ASSERT_TRUE(utf::PopBack(t));
+    ASSERT_TRUE(utf::PopBack(t));
+    EXPECT_EQ(t, "a\xC3\xA9\xE5\xBC\x80");
+}
+
+TEST(Utf, InvalidBytesDecodeAsReplacementAndNeverStall) {
+    const std::string bad[] = {"\xFF", "\xC3", "\xE5\xBC", "\xC0\xAF", "\xED\xA0\x80", "ok\x80ok"};
+    for (const auto& b : bad) {
+        EXPECT_FALSE(utf::IsValid(b)) << b.size();
+        std::string clean = utf::Sanitize(b);
+        EXPECT_TRUE(utf::IsValid(clean));
+        EXPECT_GE(utf::Length(b), 1u);
+    }
+    std::string t = "\xE5\xBC";  // a cut-off character
+    ASSERT_TRUE(utf::PopBack(t));
+    EXPECT_EQ(t.size(), 1u);
+}
+
+TEST(RichText, TagsAreMarkupAndMalformedTextIsPlain) {
+    struct Case {
+        const char* text;
+        const char* shown;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"<color=#ff0000>red</color> text", "red text", true},
+        {"<color=#00ff0080>g</color>", "g", true},
+        {"<color=red>a</color><size=20>b</size><b>c</b><i>d</i>", "abcd", true},
+        {"<color=\"blue\">q</color>", "q", true},
+        {"a < b and c > d", "a < b and c > d", true},
+        {"<unknown>x</unknown>", "<unknown>x</unknown>", true},
+        {"<b>open", "<b>open", false},
+        {"<b><i>x</b></i>", "<b><i>x</b></i>", false},
+        {"stray</color>", "stray</color>", false},
+        {"<color=#zzzzzz>x</color>", "<color=#zzzzzz>x</color>", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<RichChar> chars;
+        EXPECT_EQ(richtext::Parse(c.text, chars), c.ok) << c.text;
+        EXPECT_EQ(richtext::Strip(c.text), c.shown) << c.text;
+    }
+    std::vector<RichChar> chars;
+    richtext::Parse("<color=#ff0000>r</color>n", chars);
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_TRUE(chars[0].hasColor);
+    EXPECT_EQ(chars[0].color, Color(1, 0, 0, 1));
+    EXPECT_FALSE(chars[1].hasColor);
+}
+
+TEST(RichText, ARevealNeverShowsATag) {
+    const std::string text = "\xC2\xA0\xC2\xA0You found <color=#ffcc00>the <b>key</b></color>, <size=30>\xE5\xBC\x80</size>!";
+    size_t visible = richtext::VisibleLength(text);
+    EXPECT_EQ(visible, utf::Length(richtext::Strip(text)));
+    std::string shownBefore;
+    for (size_t n = 0; n <= visible; n++) {
+        std::string prefix = richtext::VisiblePrefix(text, n);
+        std::vector<RichChar> chars;
+        ASSERT_TRUE(richtext::Parse(prefix, chars)) << "prefix " << n << " is well-formed: " << prefix;
+        EXPECT_EQ(chars.size(), n);
+        std::string shown = richtext::Strip(prefix);
+        EXPECT_EQ(shown.find('<'), std::string::npos) << shown;
+        EXPECT_EQ(shown.compare(0, shownBefore.size(), shownBefore), 0) << "a reveal only adds";
+        shownBefore = shown;
+    }
+    EXPECT_EQ(richtext::VisiblePrefix(text, visible), text);
+}
+
+TextSettings Box(float fontSize, Vec2 extents) {
+    TextSettings st;
+    st.fontSize = fontSize;
+    st.extents = extents;
+    return st;
+}
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    static TextLayoutResult Lay(const std::string& text, TextSettings st) {
+        TextLayoutResult r;
+        TextLayout::Generate(text, st, r, false);
+        return r;
+    }
+    static std::string Line(const TextLayoutResult& r, int i) { return utf::FromUtf32(r.lines.at(i)); }
+};
+
+TEST_F(TextLayoutTest, WrapsAtSpacesBetweenCjkCharactersAndAtLineBreaks) {
+    TextSettings st = Box(20, {120, 500});
+    auto r = Lay("one two three four", st);
+    ASSERT_GE(r.lineCount, 2);
+    for (int i = 0; i < r.lineCount; i++) {
+        std::string l = Line(r, i);
+        EXPECT_TRUE(l.find("on") == std::string::npos || l.find("one") != std::string::npos) << "words are kept whole";
+        EXPECT_LE(TextLayout::PreferredWidth(l, st), 120.5f) << l;
+    }
+    r = Lay("first\nsecond\n\nfourth", st);
+    ASSERT_EQ(r.lineCount, 4);
+    EXPECT_EQ(Line(r, 0), "first");
+    EXPECT_EQ(Line(r, 2), "");
+    EXPECT_EQ(Line(r, 3), "fourth");
+    // Chinese breaks between characters, never before closing punctuation.
+    st.extents = {100, 500};
+    r = Lay("开始游戏开始游戏。开始", st);
+    ASSERT_GE(r.lineCount, 2);
+    for (int i = 1; i < r.lineCount; i++) EXPECT_NE(r.lines[i][0], U'。');
+    // No wrapping: one line per paragraph however long.
+    st.horizontalOverflow = HorizontalWrapMode::Overflow;
+    EXPECT_EQ(Lay("a very long line that would wrap", st).lineCount, 1);
+}
+
+TEST_F(TextLayoutTest, BestFitShrinksLongTranslationsIntoTheBox) {
+    TextSettings st = Box(40, {300, 60});
+    st.bestFit = true;
+    st.minSize = 14;
+    st.maxSize = 40;
+    auto shortText = Lay("Começar", st);
+    auto longText = Lay("Démarrer une nouvelle partie depuis le début", st);
+    EXPECT_EQ(shortText.fontSize, 40);
+    EXPECT_LT(longText.fontSize, 40);
+    EXPECT_GE(longText.fontSize, 14);
+    EXPECT_TRUE(longText.fits);
+    EXPECT_LE(longText.size.y, 60.01f);
+}
+
+TEST_F(TextLayoutTest, EveryScriptOfTheGameHasGlyphsAndMissingOnesBecomeBoxes) {
+    TextSettings st = Box(32, {800, 100});
+    for (auto group : {LanguageGroup::SimplifiedChinese, LanguageGroup::TraditionalChinese, LanguageGroup::Japanese}) {
+        FontLibrary::SetLanguageGroup(group);
+        for (const char* s : {"开始游戏", "開始遊戲", "ゲーム開始", "Démarrer", "Começar"}) {
+            TextLayoutResult r;
+            TextLayout::Generate(s, st, r, true);
+            EXPECT_EQ(r.quads.size(), utf::Length(s)) << s << ": one textured quad per character";
+            for (auto& q : r.quads) EXPECT_TRUE(q.texture) << s;
+        }
+    }
+    FontLibrary::SetLanguageGroup(LanguageGroup::SimplifiedChinese);
+    TextLayoutResult r;
+    TextLayout::Generate("\xF3\xA0\x80\x80", st, r, true);  // a private-use character no font has
+    EXPECT_EQ(r.quads.size(), 4u) << "drawn as a box outline";
+    for (auto& q : r.quads) EXPECT_FALSE(q.texture);
+}
+
+TEST(TextComponent, LabelDrawsWithItsColourAndTagColours) {
+    Harness h;
+    Canvas* canvas = uitest::MakeCanvas("Canvas");
+    auto* rt = uitest::MakeRect("Label", canvas->transform, {.size = {600, 100}});
+    auto* text = rt->gameObject->AddComponent<Text>();
+    text->fontSize = 30;
+    text->color = Color(0, 0, 1, 1);
+    text->text = "ab<color=#ff0000>cd</color>";
+    h.Frame();
+    UiDrawList list;
+    UiSystem::BuildDrawList(list);
+    ASSERT_EQ(list.vertices.size(), 16u);
+    EXPECT_EQ(list.vertices[0].color, Color(0, 0, 1, 1));
+    EXPECT_EQ(list.vertices[8].color, Color(1, 0, 0, 1));
+    // Glyph quads sit on whole pixels.
+    for (auto& v : list.vertices) {
+        EXPECT_FLOAT_EQ(v.pos.x, std::round(v.pos.x));
+        EXPECT_FLOAT_EQ(v.pos.y, std::round(v.pos.y));
+    }
+    text->supportRichText = false;
+    UiSystem::BuildDrawList(list);
+    EXPECT_EQ(list.vertices.size(), utf::Length("ab<color=#ff0000>cd</color>") * 4) << "tags shown as text";
+}
+
+}  // namespace
