@@ -1,0 +1,42 @@
+#pragma once
+// StartBgPanel: the full-screen story pages. Types the given language texts one after another
+// (a tap completes or advances), fades out after the last, closes and runs the opener's action.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/ui/UIBase.h"
+
+namespace eng {
+class CanvasGroup;
+}
+
+namespace game {
+
+class TypeWriterEffect;
+
+class StartBgPanel : public UIBase {
+public:
+    // Right after CreateUI, before the first frame. endHandler runs once, after the close.
+    void SetData(std::vector<std::string> typeKeys, std::function<void()> endHandler);
+    void OnClickThis(eng::GameObject* obj);
+    void TypeCurStrKey();
+    void FadeTween();
+
+    TypeWriterEffect* TypeWrite() const { return typeWrite; }
+    bool IsFading() const { return isFading; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    eng::CanvasGroup* canvasGroup = nullptr;  // on the panel's own object
+    TypeWriterEffect* typeWrite = nullptr;    // on "desc"
+    std::vector<std::string> curTypeKeys;     // texts still to type, first is next
+    std::function<void()> endHandler;
+    bool isFading = false;                    // the fade and what follows happen once
+};
+
+}  // namespace game
