@@ -67,24 +67,23 @@ void VideoDecode720p(benchmark::State& state, const std::string& name, const std
     }
     VideoFrame f;
     AudioChunk a;
-    int64_t frames = 0;
+    // One iteration: the next picture in RGBA, with the sound decoded on the way.
     for (auto _ : state) {
-        auto got = d.Next(f, a);
-        if (got == VideoDecoder::Got::End) {
-            state.PauseTiming();
-            d.Rewind();
-            state.ResumeTiming();
-            continue;
+        for (;;) {
+            auto got = d.Next(f, a);
+            if (got == VideoDecoder::Got::Video) break;
+            if (got == VideoDecoder::Got::End) d.Rewind();
         }
-        if (got == VideoDecoder::Got::Video) {
-            frames++;
-            benchmark::DoNotOptimize(f.rgba.data());
-        }
+        benchmark::DoNotOptimize(f.rgba.data());
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK_CAPTURE(VideoDecode720p, h264_mp4, "720p.mp4", "libx264")->MinTime(3);
-BENCHMARK_CAPTURE(VideoDecode720p, vp9_webm, "720p.webm", "libvpx-vp9 -deadline realtime -cpu-used 8")->MinTime(3);
+// Wall time: the decoders use two threads of their own.
+BENCHMARK_CAPTURE(VideoDecode720p, h264_mp4, "720p.mp4", "libx264")->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_CAPTURE(VideoDecode720p, vp9_webm, "720p.webm", "libvpx-vp9 -deadline realtime -cpu-used 8")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 }  // namespace
 

@@ -11,9 +11,11 @@
 namespace eng {
 
 namespace {
+// Never destroyed at exit: components destroyed late must not find it half gone. Shutdown
+// closes it when the program wants a clean end.
 std::unique_ptr<AudioDevice>& Device() {
-    static std::unique_ptr<AudioDevice> d;
-    return d;
+    static auto* d = new std::unique_ptr<AudioDevice>();
+    return *d;
 }
 
 AudioDeviceKind FromEnvironment(AudioDeviceKind asked) {
@@ -41,6 +43,9 @@ void InstallHooks() {
     Engine::AddResetHook("audio", [] {
         if (auto& d = Device()) d->StopAll();
     });
+    // Closed at exit so OpenAL ends cleanly; whatever is destroyed later finds no device
+    // and makes no calls.
+    std::atexit([] { AudioDevice::Shutdown(); });
 }
 }  // namespace
 

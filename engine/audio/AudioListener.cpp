@@ -10,8 +10,8 @@ ENG_REGISTER_COMPONENT(AudioListener, ENG_NO_BASE, ENG_FIELD(AudioListener, volu
 
 namespace {
 std::vector<Ref<AudioListener>>& Enabled() {
-    static std::vector<Ref<AudioListener>> v;
-    return v;
+    static auto* v = new std::vector<Ref<AudioListener>>();  // outlives listeners destroyed at exit
+    return *v;
 }
 }  // namespace
 

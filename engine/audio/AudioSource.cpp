@@ -47,8 +47,8 @@ struct AudioSourceMixer {
     using Voice = AudioSource::Voice;
 
     static std::vector<AudioSource*>& Playing() {
-        static std::vector<AudioSource*> v;
-        return v;
+        static auto* v = new std::vector<AudioSource*>();  // outlives sources destroyed at exit
+        return *v;
     }
     static void Install() {
         static bool installed = false;
@@ -134,7 +134,7 @@ struct AudioSourceMixer {
     }
 
     static void StopChannel(Channel& c) {
-        if (c.hw) AudioDevice::Get().Stop(c.hw);
+        if (c.hw && AudioDevice::IsCreated()) AudioDevice::Get().Stop(c.hw);
         c.hw = {};
         c.active = c.paused = false;
         c.position = 0;
@@ -149,12 +149,12 @@ struct AudioSourceMixer {
     static void Pause(Channel& c) {
         if (!c.active || c.paused) return;
         c.paused = true;
-        AudioDevice::Get().Pause(c.hw);
+        if (c.hw) AudioDevice::Get().Pause(c.hw);
     }
     static void Resume(Channel& c) {
         if (!c.active || !c.paused) return;
         c.paused = false;
-        AudioDevice::Get().Resume(c.hw);
+        if (c.hw) AudioDevice::Get().Resume(c.hw);
     }
 };
 
@@ -233,7 +233,7 @@ void AudioSource::SetTime(float seconds) {
     }
     double len = v.main.clip->length();
     v.main.position = loop && len > 0 ? std::fmod(t, len) : std::min(t, len);
-    AudioDevice::Get().Seek(v.main.hw, v.main.position);
+    if (v.main.hw) AudioDevice::Get().Seek(v.main.hw, v.main.position);
 }
 
 float AudioSource::currentGain() const { return voice_->gain; }

@@ -58,7 +58,7 @@ struct VideoPlayer::Playback {
             worker.request_stop();
             worker.join();
         }
-        if (stream) AudioDevice::Get().Stop(stream);
+        if (stream && AudioDevice::IsCreated()) AudioDevice::Get().Stop(stream);
     }
 
     static void Decode(std::stop_token stop, Playback* p, std::unique_ptr<VideoDecoder> decoder) {
