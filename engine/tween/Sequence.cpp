@@ -118,6 +118,13 @@ Sequence& Sequence::InsertCallback(float atTime, std::function<void()> fn) {
 // ---------------------------------------------------------------- playback
 
 bool Sequence::Startup() {
+    // A child's own settings may have changed since it was placed (loops set after Append).
+    for (auto& i : items_)
+        if (i.tween) {
+            if (i.tween->loops_ < 0) i.tween->loops_ = 1;
+            i.span = i.tween->SpanInSequence();
+            duration_ = std::max(duration_, i.start + i.span);
+        }
     pos_ = 0;
     atPassStart_ = true;
     return true;

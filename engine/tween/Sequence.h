@@ -9,7 +9,8 @@
 //       .Insert(0.1f, tween::DORotate(t, e, 1)); // 0.1 .. 1.1
 //
 // Build it in the frame it is made: once it has started, or once it sits inside another
-// sequence, it refuses changes (logged). A tween given to a sequence belongs to it from then
+// sequence, it refuses changes (logged). Set a child's loops and delay before adding it; the
+// places after it are reckoned from its length at that moment. A tween given to a sequence belongs to it from then
 // on: the manager no longer steps it and its own controls are ignored. A child starts — reads
 // its start values and runs OnStart — when the sequence first reaches it, and runs OnComplete
 // when it ends there. A child whose target is destroyed silently kills the whole sequence.
@@ -38,6 +39,13 @@ public:
     Sequence& PrependInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> fn);
     Sequence& InsertCallback(float atTime, std::function<void()> fn);
+
+    // The same, for a tween being set up in the same expression:
+    //   seq->Append(tween::DOMove(t, p, 1)->SetEase(Ease::Linear));
+    Sequence& Append(Tween& tween) { return Append(tween.weak_from_this().lock()); }
+    Sequence& Join(Tween& tween) { return Join(tween.weak_from_this().lock()); }
+    Sequence& Insert(float atTime, Tween& tween) { return Insert(atTime, tween.weak_from_this().lock()); }
+    Sequence& Prepend(Tween& tween) { return Prepend(tween.weak_from_this().lock()); }
 
     size_t ItemCount() const { return items_.size(); }
 

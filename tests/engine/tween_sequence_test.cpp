@@ -209,6 +209,16 @@ TEST_F(SequenceTest, NestedSequencesPlayAsOneTimeline) {
     EXPECT_EQ(log, (std::vector<std::string>{"inner", "outer", "done"}));
 }
 
+TEST_F(SequenceTest, TweensSetUpInTheSameExpressionCanBeAdded) {
+    auto seq = tween::Sequence();
+    seq->Append(tween::DOLocalMoveX(tr, 1.0f, 0.5f)->SetEase(Ease::Linear))
+        .Join(tween::DOLocalMoveY(tr, 1.0f, 0.25f)->SetEase(Ease::Linear).SetDelay(0.25f));
+    EXPECT_EQ(seq->ItemCount(), 2u);
+    h.Frames(4);
+    EXPECT_NEAR(tr->localPosition().x, 0.8f, kEps);
+    EXPECT_NEAR(tr->localPosition().y, 0.6f, kEps);
+}
+
 TEST_F(SequenceTest, AnEmptySequenceCompletesAtOnce) {
     auto seq = tween::Sequence();
     seq->AppendCallback(Note("cb")).OnComplete(Note("done"));
