@@ -47,6 +47,7 @@ void main() {
     vec4 mark = texture(_RevealTex, v_markUv) * _RevealColor;
     float k = clamp(_BloodAmount, 0.0, 1.0) * mark.a;
     base.rgb = mix(base.rgb, mark.rgb, k);
+    base.a = max(base.a, k);  // on a clear transparent base the marking is a decal
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     // A faint glow keeps a revealed marking readable in a dim corner.

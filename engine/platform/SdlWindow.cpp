@@ -86,7 +86,8 @@ bool SdlWindow::Open(const WindowOptions& o, std::string& error) {
     // Adaptive vsync first, then plain; neither is fatal (virtual displays refuse both).
     vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     if (!vsync_) Log::Info("no vsync here (%s); frames are paced by the clock", SDL_GetError());
-    SDL_SetWindowMinimumSize(window_, 320, 240);
+    // Small enough for any size asked for on the command line, large enough to stay usable.
+    SDL_SetWindowMinimumSize(window_, std::min(o.width, 320), std::min(o.height, 180));
     SetIcon(window_);
     return true;
 }

@@ -9,7 +9,9 @@ namespace eng {
 ENG_ENUM_NAMES(LightType, {"Directional", LightType::Directional}, {"Point", LightType::Point},
                {"Spot", LightType::Spot})
 
-ENG_REGISTER_COMPONENT(Light, ENG_NO_BASE, ENG_FIELD(Light, type), ENG_FIELD(Light, color),
+// "type" names the component in scene files, so the light's own type is written "lightType":
+//   {"type": "Light", "lightType": "Spot", "spotAngle": 60}
+ENG_REGISTER_COMPONENT(Light, ENG_NO_BASE, ::eng::MakeField<Light>("lightType", &Light::type), ENG_FIELD(Light, color),
                        ENG_FIELD(Light, intensity), ENG_FIELD(Light, range), ENG_FIELD(Light, spotAngle),
                        ENG_FIELD(Light, shadows));
 

@@ -1,7 +1,8 @@
 #pragma once
 // Light: directional (along its forward, +Z), point, or spot (a cone along its forward).
 // Colours are sRGB as authored; the renderer lights in linear space. Point and spot light
-// falls off smoothly to nothing at `range`.
+// falls off smoothly to nothing at `range`. In scene files the type is "lightType" (the key
+// "type" already names the component): {"type": "Light", "lightType": "Spot"}.
 #include <vector>
 
 #include "engine/math/Math.h"

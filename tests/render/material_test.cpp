@@ -1,0 +1,143 @@
+// Materials from files, per-renderer copies, textures and their fallbacks (no GL needed).
+#include <gtest/gtest.h>
+
+#include "engine/asset/Resources.h"
+#include "engine/platform/Harness.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "tests/render/RenderTestSupport.h"
+
+using namespace eng;
+using rendertest::LogCapture;
+
+TEST(Material, ReadsEveryKeyOfAMaterialFile) {
+    rendertest::UseFixtureRoots();
+    auto m = Material::FromJson(R"({"shader": "reveal", "color": "#ff8000", "texture": "Textures/quadrants",
+        "emissive": [0.1, 0.2, 0.3], "roughness": 0.25, "metallic": 0.5, "transparent": true, "doubleSided": true,
+        "tiling": [2, 3], "offset": [0.5, 0.25], "floats": {"_BloodAmount": 0.75},
+        "colors": {"_RevealColor": [1, 0, 0, 1]}, "textures": {"_RevealTex": "Textures/marks"}})",
+                                "inline.mat");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->shader, "reveal");
+    EXPECT_NEAR(m->color.g, 128.0f / 255, 1e-3f);
+    ASSERT_TRUE(m->mainTexture);
+    EXPECT_EQ(m->mainTexture->width, 8);
+    EXPECT_FLOAT_EQ(m->emissive.b, 0.3f);
+    EXPECT_FLOAT_EQ(m->roughness, 0.25f);
+    EXPECT_FLOAT_EQ(m->metallic, 0.5f);
+    EXPECT_TRUE(m->transparent);
+    EXPECT_TRUE(m->doubleSided);
+    EXPECT_EQ(m->tiling, Vec2(2, 3));
+    EXPECT_EQ(m->offset, Vec2(0.5f, 0.25f));
+    EXPECT_FLOAT_EQ(m->GetFloat("_BloodAmount"), 0.75f);
+    EXPECT_EQ(m->GetColor("_RevealColor"), Color(1, 0, 0, 1));
+    ASSERT_TRUE(m->GetTexture("_RevealTex"));
+    EXPECT_EQ(m->GetTexture("_RevealTex")->width, 128);
+    // The common property names reach the plain fields.
+    m->SetColor("_Color", Color::Green());
+    EXPECT_EQ(m->color, Color::Green());
+    EXPECT_EQ(m->GetColor("_EmissionColor"), m->emissive);
+    EXPECT_EQ(m->GetTexture("_MainTex"), m->mainTexture);
+    EXPECT_FLOAT_EQ(m->GetFloat("_Missing", 7), 7);
+}
+
+TEST(Material, BadValuesKeepTheirDefaultsAndSaySo) {
+    rendertest::UseFixtureRoots();
+    LogCapture log;
+    auto m = Material::FromJson(R"({"roughness": "shiny", "color": [1], "floats": {"_A": "x"}, "sparkle": 1,
+                                    "texture": "Textures/nowhere"})",
+                                "bad.mat");
+    ASSERT_TRUE(m);
+    EXPECT_FLOAT_EQ(m->roughness, 0.8f);
+    EXPECT_EQ(m->color, Color::White());
+    EXPECT_FALSE(m->HasFloat("_A"));
+    EXPECT_EQ(m->mainTexture, Texture::Checker()) << "a missing texture shows as the checker";
+    EXPECT_TRUE(log.Contains("'roughness' should be a number"));
+    EXPECT_TRUE(log.Contains("'color'"));
+    EXPECT_TRUE(log.Contains("floats._A"));
+    EXPECT_TRUE(log.Contains("unknown material key 'sparkle'"));
+    EXPECT_TRUE(log.Contains("Textures/nowhere"));
+    EXPECT_EQ(Material::FromJson("{not json", "broken.mat"), nullptr);
+    EXPECT_EQ(Material::FromJson("[1, 2]", "array.mat"), nullptr);
+}
+
+TEST(Material, RendererMaterialIsItsOwnCopySharedMaterialIsNot) {
+    rendertest::UseFixtureRoots();
+    Harness h;
+    auto shared = Resources::Load<Material>("Materials/grey_lit");
+    ASSERT_TRUE(shared);
+    auto* a = GameObject::Create("A")->AddComponent<MeshRenderer>();
+    auto* b = GameObject::Create("B")->AddComponent<MeshRenderer>();
+    for (auto* r : {a, b}) {
+        r->model = Resources::Load<Model>("Builtin/Cube");
+        r->materials = {shared};
+    }
+    EXPECT_EQ(a->sharedMaterial(), shared);
+    Material* own = a->material();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, shared.get());
+    EXPECT_EQ(a->material(), own) << "the copy is made once";
+    own->SetFloat("_BloodAmount", 1);
+    own->color = Color::Red();
+    EXPECT_FALSE(shared->HasFloat("_BloodAmount"));
+    EXPECT_EQ(b->sharedMaterial(), shared);
+    EXPECT_EQ(b->sharedMaterial()->color, Color(0.5f, 0.5f, 0.5f, 1));
+    // Without overrides the copy comes from the model's own table.
+    auto* c = GameObject::Create("C")->AddComponent<MeshRenderer>();
+    c->model = Resources::Load<Model>("Builtin/Sphere");
+    ASSERT_NE(c->material(), nullptr);
+    EXPECT_EQ(c->materialCount(), 1);
+    LogCapture log;
+    EXPECT_EQ(c->material(3), nullptr);
+    EXPECT_TRUE(log.Contains("no material in slot 3"));
+}
+
+TEST(MeshRenderer, MissingPartDrawsNothingAndIsLoggedOnce) {
+    Harness h;
+    auto* r = GameObject::Create("Chest")->AddComponent<MeshRenderer>();
+    r->model = Resources::Load<Model>("Builtin/Cube");
+    r->part = "Lid";
+    LogCapture log;
+    EXPECT_TRUE(r->DrawnParts().empty());
+    EXPECT_TRUE(r->DrawnParts().empty());
+    EXPECT_EQ(log.errors.size(), 1u);
+    Vec3 lo, hi;
+    EXPECT_FALSE(r->WorldBounds(lo, hi));
+    r->part = "Cube";
+    ASSERT_EQ(r->DrawnParts().size(), 1u);
+    r->transform->SetPosition({10, 0, 0});
+    r->transform->SetLocalScale({2, 2, 2});
+    ASSERT_TRUE(r->WorldBounds(lo, hi));
+    EXPECT_NEAR(lo.x, 9, 1e-5f);
+    EXPECT_NEAR(hi.x, 11, 1e-5f);
+}
+
+TEST(Texture, DecodesPngAndMakesItsFallbacks) {
+    rendertest::UseFixtureRoots();
+    auto q = Resources::Load<Texture>("Textures/quadrants");
+    ASSERT_TRUE(q);
+    ASSERT_EQ(q->width, 8);
+    ASSERT_EQ(q->pixels.size(), 8u * 8u * 4u);
+    // Rows from the top: red at the top left, white at the bottom right.
+    EXPECT_EQ(q->pixels[0], 255);
+    EXPECT_EQ(q->pixels[1], 0);
+    size_t last = q->pixels.size() - 4;
+    EXPECT_EQ(q->pixels[last] + q->pixels[last + 1] + q->pixels[last + 2], 3 * 255);
+
+    auto checker = Texture::Checker();
+    EXPECT_EQ(checker, Texture::Checker());
+    EXPECT_EQ(checker->pixels[0], 255);                 // magenta
+    EXPECT_EQ(checker->pixels[8 * 4], 0);               // black one cell over
+    EXPECT_EQ(Texture::White()->pixels[2], 255);
+    uint8_t px[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    auto t = Texture::FromPixels(2, 1, px);
+    EXPECT_EQ(t->pixels, std::vector<uint8_t>(px, px + 8));
+    LogCapture log;
+    EXPECT_EQ(Texture::FromPixels(0, 5, px)->pixels.size(), 4u) << "a bad size gives one white pixel";
+    EXPECT_EQ(Texture::LoadFromFile(ROOMLOCK_TEST_FIXTURES "/render/Scenes/basic.scene"), nullptr);
+    EXPECT_EQ(log.errors.size(), 2u);
+}
