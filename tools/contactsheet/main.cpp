@@ -20,6 +20,8 @@
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/render/Model.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 #include "tools/icons/SoftRenderer.h"
 
 namespace {
@@ -45,6 +47,39 @@ void DrawText(tools::Image& img, int x, int y, const std::string& text, int scal
                 p[3] = 255;
             }
     }
+}
+
+// The model with its moving parts opened: doors and leaves swung towards the viewer about
+// their pivots, drawers pulled out. Shows at a glance whether pivots sit on the hinges.
+std::vector<tools::DrawItem> Opened(const std::shared_ptr<eng::Model>& model, bool& anyMoved) {
+    std::vector<tools::DrawItem> items;
+    anyMoved = false;
+    for (auto& part : model->parts) {
+        eng::Mat4 m(1);
+        eng::Vec3 centre = part.pivot + (part.boundsMin + part.boundsMax) * 0.5f;
+        eng::Vec3 size = part.boundsMax - part.boundsMin;
+        const std::string& n = part.name;
+        if (n.find("drawer") != std::string::npos) {
+            m = glm::translate(eng::Mat4(1), eng::Vec3(0, 0, -std::max(size.z, 0.1f) * 0.6f));
+        } else if (n.find("door") != std::string::npos || n.find("leaf") != std::string::npos ||
+                   n.find("sash") != std::string::npos || n.find("lid") != std::string::npos) {
+            bool vertical = size.y >= size.x;  // a tall leaf turns about a vertical hinge
+            float angle = (part.pivot.x > centre.x ? -1.0f : 1.0f) * 70.0f;
+            eng::Vec3 axis(0, 1, 0);
+            if (!vertical || n.find("sash") != std::string::npos || n.find("lid") != std::string::npos) {
+                axis = eng::Vec3(1, 0, 0);
+                angle = part.pivot.y > centre.y ? 60.0f : -60.0f;
+            }
+            m = glm::translate(eng::Mat4(1), part.pivot) * glm::rotate(eng::Mat4(1), glm::radians(angle), axis) *
+                glm::translate(eng::Mat4(1), -part.pivot);
+        } else {
+            items.push_back({model, m, n});
+            continue;
+        }
+        anyMoved = true;
+        items.push_back({model, m, n});
+    }
+    return items;
 }
 
 }  // namespace
@@ -86,6 +121,17 @@ int main(int argc, char** argv) {
         for (auto& e : j)
             if (e.contains("name") && e.contains("path")) entries.push_back({e["name"], e["path"]});
     }
+    // Models with moving parts get a second picture with them opened.
+    std::vector<Entry> shown;
+    for (auto& e : entries) {
+        shown.push_back(e);
+        if (auto model = eng::Resources::Load<eng::Model>(e.path); model && model->parts.size() > 1) {
+            bool moved = false;
+            Opened(model, moved);
+            if (moved) shown.push_back({e.name + " (open)", e.path});
+        }
+    }
+    entries = shown;
     const int label = 22;
     int rows = (int(entries.size()) + columns - 1) / columns;
     tools::Image sheet;
@@ -110,7 +156,9 @@ int main(int argc, char** argv) {
         view.size = cell;
         view.supersample = 2;
         view.background = {0.23f, 0.235f, 0.26f, 1};
-        tools::Image img = tools::RenderFramed({{model, eng::Mat4(1), ""}}, view);
+        bool opened = entries[k].name.size() > 7 && entries[k].name.substr(entries[k].name.size() - 7) == " (open)";
+        bool moved = false;
+        tools::Image img = tools::RenderFramed(opened ? Opened(model, moved) : std::vector<tools::DrawItem>{{model, eng::Mat4(1), ""}}, view);
         for (int y = 0; y < img.height; ++y)
             std::copy_n(&img.rgba[size_t(y) * size_t(img.width) * 4], size_t(img.width) * 4,
                         &sheet.rgba[(size_t(cy + y) * size_t(sheet.width) + size_t(cx)) * 4]);

@@ -140,6 +140,11 @@ public:
             float spec = std::pow(std::max(0.0f, glm::dot(n, h)), shininess) * (shininess + 8) / 32;
             out += l.color * nl * (diffuseColor + specColor * spec);
         }
+        // A soft studio around the model: metals and glossy paint reflect a bright top and a
+        // dark floor, which is what makes chrome read as chrome at icon size.
+        Vec3 refl = glm::reflect(-view, n);
+        Vec3 env = glm::mix(Vec3(0.05f, 0.05f, 0.055f), Vec3(0.95f, 0.97f, 1.0f), std::clamp(refl.y * 0.6f + 0.5f, 0.0f, 1.0f));
+        out += env * specColor * (0.2f + 0.8f * (1 - rough));
         out += Vec3(ToLinear(m.emissive.r), ToLinear(m.emissive.g), ToLinear(m.emissive.b));
         return Vec4(ToSrgb(out.r), ToSrgb(out.g), ToSrgb(out.b), std::clamp(base.a, 0.0f, 1.0f));
     }
