@@ -32,6 +32,8 @@ protected:
 
 private:
     eng::Routine LoadRoutine();
+    void GiveUp();  // the scene cannot be loaded
+    bool canJump_ = false;  // SetCanJumpScene ran before the load began
 };
 
 }  // namespace game

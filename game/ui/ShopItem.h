@@ -2,6 +2,7 @@
 // ShopItem: one product of the shop: "x" + its eyes and a buy button. There is no store on the
 // desktop, so buying says so instead of charging anything.
 #include <memory>
+#include <string>
 
 #include "engine/scene/Component.h"
 
@@ -29,6 +30,7 @@ protected:
 
 private:
     void ShowProduct();
+    std::string savedPrice_;  // the template's price text while the notice shows
 };
 
 }  // namespace game

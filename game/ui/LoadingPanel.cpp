@@ -1,0 +1,63 @@
+#include "game/ui/LoadingPanel.h"
+
+#include "engine/base/Log.h"
+#include "engine/serialize/FieldIO.h"
+#include "game/ui/MenuServices.h"
+#include "game/ui/ScenesManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+void LoadingPanel::SetSceneName(const std::string& sceneName) { loadSceneName = sceneName; }
+
+void LoadingPanel::Start() {
+    Invoke([this] { SetCanJumpScene(); }, minLoadTime);
+    StartLoadScene();
+}
+
+void LoadingPanel::StartLoadScene() { StartRoutine(LoadRoutine()); }
+
+eng::Routine LoadingPanel::LoadRoutine() {
+    if (!async) {
+        if (!eng::SceneManager::SceneExists(loadSceneName)) {
+            // Nothing will ever replace this scene: say so and take the panel away so the
+            // player is not left in front of an endless loading screen.
+            eng::Log::Error("LoadingPanel: no scene \"%s\"", loadSceneName.c_str());
+            GiveUp();
+            co_return;
+        }
+        async = eng::SceneManager::LoadSceneAsync(loadSceneName);
+        if (!async) co_return;
+        async->allowSceneActivation = canJump_;
+    }
+    while (!async->isDone()) {
+        if (async->failed()) {
+            eng::Log::Error("LoadingPanel: loading \"%s\" failed", loadSceneName.c_str());
+            GiveUp();
+            co_return;
+        }
+        co_await eng::NextFrame{};
+    }
+}
+
+void LoadingPanel::GiveUp() {
+    CancelInvoke();
+    // The player stays where they were, and asking for that scene again must work.
+    if (auto* sm = ScenesManager::Instance()) sm->curScene = eng::SceneManager::GetActiveSceneName();
+    if (auto* ui = UIManager::Instance()) {
+        auto top = ui->PeekUi();
+        if (top && top->uiBase.Get() == this) ui->PopUi();
+        else eng::Destroy(gameObject);
+    }
+}
+
+void LoadingPanel::SetCanJumpScene() {
+    if (auto* ui = UIManager::Instance()) ui->ClearCurStack();
+    MenuServices::ClearAllAudio();
+    canJump_ = true;
+    if (async) async->allowSceneActivation = true;
+}
+
+ENG_REGISTER_COMPONENT(LoadingPanel, UIBase, ENG_FIELD(LoadingPanel, minLoadTime));
+
+}  // namespace game

@@ -1,0 +1,130 @@
+#include "game/ui/SettingPanel.h"
+
+#include "engine/asset/Resources.h"
+#include "engine/serialize/FieldIO.h"
+#include "engine/ui/Text.h"
+#include "game/core/EventDispatcher.h"
+#include "game/data/LanguageManager.h"
+#include "game/ui/MenuServices.h"
+#include "game/ui/UIEventListener.h"
+#include "game/ui/UiParts.h"
+
+namespace game {
+
+namespace {
+eng::GameObject* LabelledSwitch(eng::Transform* root, const std::string& path) { return UiParts::Object(root, path); }
+}  // namespace
+
+int SettingPanel::LeftLanguage(int cur, int count) { return cur < 2 ? count : cur - 1; }
+int SettingPanel::RightLanguage(int cur, int count) { return cur + 1 > count ? 1 : cur + 1; }
+
+void SettingPanel::Awake() {
+    eng::Transform* c = UiParts::Trans(transform, "Container");
+    bgmText = UiParts::Get<eng::Text>(c, "BGM", "text");
+    bgmOn = LabelledSwitch(c, "BGM/on");
+    bgmOff = LabelledSwitch(c, "BGM/off");
+    soundText = UiParts::Get<eng::Text>(c, "SOUND", "text");
+    soundOn = LabelledSwitch(c, "SOUND/on");
+    soundOff = LabelledSwitch(c, "SOUND/off");
+    feedBackText = UiParts::Get<eng::Text>(c, "back", "text");
+    curLanguage = UiParts::Get<eng::Text>(c, "curLanguage", "text");
+    leftBtn = UiParts::Object(c, "leftBtn");
+    rightBtn = UiParts::Object(c, "rightBtn");
+    titleText = UiParts::Get<eng::Text>(c, "title", "text");
+    creditsBtn = UiParts::OptionalObject(c, "creditsBtn");
+    creditsRoot = UiParts::OptionalObject(transform, "Credits");
+
+    auto bind = [this](eng::GameObject* obj, bool anim, void (SettingPanel::*fn)(eng::GameObject*)) {
+        if (obj) UIEventListener::Get(obj, anim)->onClick = [this, fn](eng::GameObject* o) { (this->*fn)(o); };
+    };
+    bind(bgmOn, true, &SettingPanel::OnClickBgmOn);
+    bind(bgmOff, true, &SettingPanel::OnClickBgmOff);
+    bind(soundOn, true, &SettingPanel::OnClickSoundOn);
+    bind(soundOff, true, &SettingPanel::OnClickSoundOff);
+    bind(leftBtn, true, &SettingPanel::OnClickLeft);
+    bind(rightBtn, true, &SettingPanel::OnClickRight);
+    bind(UiParts::Object(transform, "bg"), false, &SettingPanel::CloseThis);
+    bind(creditsBtn, true, &SettingPanel::OnClickCredits);
+    bind(UiParts::OptionalObject(creditsRoot ? creditsRoot->transform() : nullptr, "closeBtn"), true,
+         &SettingPanel::OnClickCloseCredits);
+    if (auto* lm = LanguageManager::Instance()) curLanguageNum = lm->GetCurLanguageNum();
+}
+
+void SettingPanel::Start() {
+    RefreshVoiceUi();
+    RefreshText();
+    if (creditsRoot) FillCredits();
+}
+
+void SettingPanel::RefreshVoiceUi() {
+    bool bgmClosed = MenuServices::IsCloseBGM();
+    bool soundClosed = MenuServices::IsCloseSound();
+    UiParts::SetActive(bgmOn, !bgmClosed);
+    UiParts::SetActive(bgmOff, bgmClosed);
+    UiParts::SetActive(soundOn, !soundClosed);
+    UiParts::SetActive(soundOff, soundClosed);
+}
+
+void SettingPanel::RefreshText() {
+    auto label = [](eng::GameObject* obj) { return obj ? obj->GetComponentInChildren<eng::Text>(true) : nullptr; };
+    UiParts::SetText(label(bgmOn), UiParts::Lang(LanguageManager::ON));
+    UiParts::SetText(label(soundOn), UiParts::Lang(LanguageManager::ON));
+    UiParts::SetText(label(bgmOff), UiParts::Lang(LanguageManager::OFF));
+    UiParts::SetText(label(soundOff), UiParts::Lang(LanguageManager::OFF));
+    UiParts::SetText(titleText, UiParts::Lang(LanguageManager::OPTION));
+    UiParts::SetText(soundText, UiParts::Lang(LanguageManager::SOUND) + ":");
+    UiParts::SetText(bgmText, UiParts::Lang(LanguageManager::BGM) + ":");
+    UiParts::SetText(curLanguage, UiParts::Lang(LanguageManager::LANGUAGE_DESC));
+    UiParts::SetText(feedBackText, UiParts::Lang(LanguageManager::FEED_BACK));
+    if (creditsBtn) UiParts::SetText(creditsBtn->GetComponentInChildren<eng::Text>(true), UiParts::Lang("credits"));
+}
+
+void SettingPanel::ApplyLanguage(int value) {
+    if (auto* lm = LanguageManager::Instance()) lm->SetCurLanguage(static_cast<LanguageType>(value));
+    RefreshText();
+    EventDispatcher::Instance()->InvokeEvent(EventNameList::RefreshMainUiText);
+}
+
+void SettingPanel::OnClickLeft(eng::GameObject*) {
+    auto* lm = LanguageManager::Instance();
+    if (!lm) return;
+    ApplyLanguage(LeftLanguage(static_cast<int>(lm->curLanugageType()), curLanguageNum));
+}
+
+void SettingPanel::OnClickRight(eng::GameObject*) {
+    auto* lm = LanguageManager::Instance();
+    if (!lm) return;
+    ApplyLanguage(RightLanguage(static_cast<int>(lm->curLanugageType()), curLanguageNum));
+}
+
+void SettingPanel::OnClickBgmOn(eng::GameObject*) {
+    MenuServices::SetCloseBGM(true);
+    RefreshVoiceUi();
+}
+void SettingPanel::OnClickBgmOff(eng::GameObject*) {
+    MenuServices::SetCloseBGM(false);
+    RefreshVoiceUi();
+}
+void SettingPanel::OnClickSoundOn(eng::GameObject*) {
+    MenuServices::SetCloseSound(true);
+    RefreshVoiceUi();
+}
+void SettingPanel::OnClickSoundOff(eng::GameObject*) {
+    MenuServices::SetCloseSound(false);
+    RefreshVoiceUi();
+}
+
+void SettingPanel::OnClickCredits(eng::GameObject*) { UiParts::SetActive(creditsRoot, true); }
+void SettingPanel::OnClickCloseCredits(eng::GameObject*) { UiParts::SetActive(creditsRoot, false); }
+
+void SettingPanel::FillCredits() {
+    eng::Text* text = UiParts::Optional<eng::Text>(creditsRoot->transform(), "Scroll View/Viewport/Content/Text");
+    if (!text) return;
+    auto asset = eng::Resources::TryLoad<eng::TextAsset>("Credits/credits");
+    text->text = asset && !asset->text.empty() ? asset->text
+                                               : std::string("Roomlock. Furniture models from the Sweet Home 3D libraries.");
+}
+
+ENG_REGISTER_COMPONENT(SettingPanel, UIBase);
+
+}  // namespace game
