@@ -39,22 +39,31 @@ Canvas* Canvas::rootCanvas() {
 }
 
 float Canvas::scaleFactor() const {
-    if (!isRootCanvas()) {
+    if (!isRoot_) {
         Canvas* self = const_cast<Canvas*>(this);
         Canvas* root = self->rootCanvas();
         return root != this ? root->scaleFactor() : 1.0f;
     }
-    auto* scaler = GetComponent<CanvasScaler>();
+    CanvasScaler* scaler = scaler_.Get();
     if (!scaler || !scaler->IsEnabled()) return 1;
-    float s = scaler->ComputeScaleFactor(Vec2(Screen::width(), Screen::height()));
-    return s > 1e-4f ? s : 1e-4f;
+    // Asked for by every rectangle below; worked out again only when an input changes.
+    ScaleKey key{Screen::width(), Screen::height(), scaler->uiScaleMode, scaler->scaleFactor,
+                 scaler->referenceResolution, scaler->screenMatchMode, scaler->matchWidthOrHeight};
+    if (!(key == scaleKey_) || scale_ <= 0) {
+        scaleKey_ = key;
+        float s = scaler->ComputeScaleFactor(Vec2(Screen::width(), Screen::height()));
+        scale_ = s > 1e-4f ? s : 1e-4f;
+    }
+    return scale_;
 }
 
 Vec2 Canvas::CanvasSize() const { return Vec2(Screen::width(), Screen::height()) / scaleFactor(); }
 
 void Canvas::Drive() {
     auto* rt = RectTransform::Of(gameObject);
-    if (!isRootCanvas()) {
+    isRoot_ = isRootCanvas();
+    if (!scaler_) scaler_ = GetComponent<CanvasScaler>();
+    if (!isRoot_) {
         rt->drivingCanvas_ = nullptr;
         return;
     }
@@ -99,7 +108,7 @@ void Canvas::OnDisable() { std::erase(Enabled(), this); }
 
 void Canvas::OnDestroy() {
     std::erase(Enabled(), this);
-    if (auto* rt = GetComponent<RectTransform>(); rt && rt->drivingCanvas_ == this) rt->drivingCanvas_ = nullptr;
+    if (auto* rt = RectTransform::Find(gameObject); rt && rt->drivingCanvas_ == this) rt->drivingCanvas_ = nullptr;
 }
 
 }  // namespace eng

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Rect.h"
 
 namespace eng {
 
+class CanvasScaler;
 class RectTransform;
 
 // Only the overlay mode is drawn; the others are read from scenes and drawn as overlays.
@@ -45,6 +47,19 @@ protected:
 
 private:
     uint64_t enableSerial_ = 0;
+    bool isRoot_ = true;          // as of the last Drive
+    Ref<CanvasScaler> scaler_;
+    struct ScaleKey {
+        int w = 0, h = 0;
+        ScaleMode mode{};
+        float constant = 0;
+        Vec2 reference{0};
+        ScreenMatchMode match{};
+        float blend = 0;
+        bool operator==(const ScaleKey&) const = default;
+    };
+    mutable ScaleKey scaleKey_;
+    mutable float scale_ = 0;
 };
 
 }  // namespace eng

@@ -12,7 +12,7 @@ namespace eng {
 
 ENG_REGISTER_COMPONENT(Graphic, ENG_NO_BASE, ENG_FIELD(Graphic, color), ENG_FIELD(Graphic, raycastTarget));
 
-RectTransform* Graphic::rectTransform() const { return gameObject->GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return RectTransform::Find(gameObject); }
 
 Canvas* Graphic::canvas() const {
     for (Transform* t = transform; t; t = t->parent())

@@ -54,28 +54,23 @@ LayoutSizes LayoutContext::Get(RectTransform* rt, int axis) {
     if (auto it = cache_[axis].find(rt); it != cache_[axis].end()) return it->second;
     LayoutSizes s;
     float flexible = 0;
-    GameObject* go = rt->gameObject;
-    for (auto& c : go->Components()) {
-        if (!c->IsAlive() || !c->IsEnabled()) continue;
-        Component* comp = c.get();
-        if (auto* g = dynamic_cast<LayoutGroup*>(comp)) {
-            LayoutSizes gs = g->Calc(axis, *this);
-            s.min = std::max(s.min, gs.min);
-            s.preferred = std::max(s.preferred, gs.preferred);
-            flexible = std::max(flexible, gs.flexible);
-        } else if (auto* t = dynamic_cast<Text*>(comp)) {
-            s.preferred = std::max(s.preferred, axis == 0 ? t->preferredWidth() : t->preferredHeight());
-        } else if (auto* im = dynamic_cast<Image*>(comp)) {
-            if (im->sprite) {
-                float px = im->sprite->pixelSize()[axis];
-                if (im->type == ImageType::Sliced || im->type == ImageType::Tiled)
-                    s.min = std::max(s.min, axis == 0 ? im->sprite->border.x + im->sprite->border.z
-                                                       : im->sprite->border.y + im->sprite->border.w);
-                s.preferred = std::max(s.preferred, px);
-            }
-        }
+    const UiParts& p = rt->Parts();
+    if (LayoutGroup* g = p.layoutGroup.Get(); g && g->IsEnabled()) {
+        LayoutSizes gs = g->Calc(axis, *this);
+        s.min = std::max(s.min, gs.min);
+        s.preferred = std::max(s.preferred, gs.preferred);
+        flexible = std::max(flexible, gs.flexible);
     }
-    if (auto* le = go->GetComponent<LayoutElement>(); le && le->IsEnabled()) {
+    if (Text* t = p.text.Get(); t && t->IsEnabled()) {
+        s.preferred = std::max(s.preferred, axis == 0 ? t->preferredWidth() : t->preferredHeight());
+    } else if (Image* im = p.image.Get(); im && im->IsEnabled() && im->sprite) {
+        float px = im->sprite->pixelSize()[axis];
+        if (im->type == ImageType::Sliced || im->type == ImageType::Tiled)
+            s.min = std::max(s.min, axis == 0 ? im->sprite->border.x + im->sprite->border.z
+                                               : im->sprite->border.y + im->sprite->border.w);
+        s.preferred = std::max(s.preferred, px);
+    }
+    if (LayoutElement* le = p.element.Get(); le && le->IsEnabled()) {
         float mn = axis == 0 ? le->minWidth : le->minHeight;
         float pr = axis == 0 ? le->preferredWidth : le->preferredHeight;
         float fl = axis == 0 ? le->flexibleWidth : le->flexibleHeight;
@@ -96,9 +91,11 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     for (size_t i = 0; i < gameObject->ChildCount(); i++) {
         GameObject* ch = gameObject->Child(i);
         if (!ch->IsAlive() || !ch->IsActiveInHierarchy()) continue;
-        auto* le = ch->GetComponent<LayoutElement>();
+        RectTransform* rt = RectTransform::Find(ch);
+        if (!rt) continue;
+        LayoutElement* le = rt->Parts().element.Get();
         if (le && le->IsEnabled() && le->ignoreLayout) continue;
-        if (auto* rt = ch->GetComponent<RectTransform>()) out.push_back(rt);
+        out.push_back(rt);
     }
     return out;
 }
@@ -122,9 +119,7 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
     return axis == 0 ? (a % 3) * 0.5f : (a / 3) * 0.5f;
 }
 
-float LayoutGroup::StartOffset(int axis, float requiredWithoutPadding) const {
-    auto* rt = GetComponent<RectTransform>();
-    float available = rt ? rt->size()[axis] : 0;
+float LayoutGroup::StartOffset(int axis, float requiredWithoutPadding, float available) const {
     float surplus = available - (requiredWithoutPadding + Padding(axis));
     return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);
 }
@@ -171,7 +166,7 @@ LayoutSizes HorizontalOrVerticalLayoutGroup::Calc(int axis, LayoutContext& ctx) 
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildren(int axis, LayoutContext& ctx) {
-    auto* rt = GetComponent<RectTransform>();
+    auto* rt = RectTransform::Find(gameObject);
     if (!rt) return;
     float size = rt->size()[axis];
     bool control = axis == 0 ? childControlWidth : childControlHeight;
@@ -186,7 +181,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildren(int axis, LayoutContext& ctx) 
             LayoutSizes s;
             ChildSizes(ch, axis, ctx, control, expand, s);
             float required = std::clamp(inner, s.min, s.flexible > 0 ? std::max(size, s.min) : s.preferred);
-            float start = StartOffset(axis, required);
+            float start = StartOffset(axis, required, size);
             if (control) {
                 SetChildAlongAxis(ch, axis, start, required);
             } else {
@@ -201,7 +196,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildren(int axis, LayoutContext& ctx) 
     float flexMul = 0;
     float surplus = size - total.preferred;
     if (surplus > 0) {
-        if (total.flexible == 0) pos = StartOffset(axis, total.preferred - Padding(axis));
+        if (total.flexible == 0) pos = StartOffset(axis, total.preferred - Padding(axis), size);
         else flexMul = surplus / total.flexible;
     }
     float lerp = 0;
@@ -223,7 +218,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildren(int axis, LayoutContext& ctx) 
 // ---------------------------------------------------------------- grid
 
 void GridLayoutGroup::CellCounts(int count, int& columns, int& rows) const {
-    auto* rt = GetComponent<RectTransform>();
+    auto* rt = RectTransform::Find(gameObject);
     Vec2 size = rt ? rt->size() : Vec2(0);
     int n = std::max(count, 1);
     if (constraint == GridConstraint::FixedColumnCount) {
@@ -281,7 +276,9 @@ void GridLayoutGroup::SetChildren(int axis, LayoutContext&) {
         cellsX = std::min(cols, (count + rows - 1) / rows);
     }
     Vec2 required((cellSize.x + spacing.x) * cellsX - spacing.x, (cellSize.y + spacing.y) * cellsY - spacing.y);
-    Vec2 start(StartOffset(0, required.x), StartOffset(1, required.y));
+    auto* rt = RectTransform::Find(gameObject);
+    Vec2 box = rt ? rt->size() : Vec2(0);
+    Vec2 start(StartOffset(0, required.x, box.x), StartOffset(1, required.y, box.y));
     for (int i = 0; i < count; i++) {
         int px, py;
         if (startAxis == GridAxis::Horizontal) px = i % cols, py = i / cols;

@@ -54,7 +54,7 @@ public:
 
 protected:
     float AlignmentOnAxis(int axis) const;
-    float StartOffset(int axis, float requiredWithoutPadding) const;
+    float StartOffset(int axis, float requiredWithoutPadding, float available) const;
     float Padding(int axis) const { return static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical()); }
 };
 

@@ -1,11 +1,19 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Text.h"
 
 namespace eng {
 
@@ -13,18 +21,73 @@ ENG_REGISTER_COMPONENT(RectTransform, ENG_NO_BASE, ENG_FIELD(RectTransform, anch
                        ENG_FIELD(RectTransform, pivot), ENG_FIELD(RectTransform, anchoredPosition),
                        ENG_FIELD(RectTransform, sizeDelta));
 
+RectTransform* RectTransform::Find(const GameObject* obj) {
+    if (!obj) return nullptr;
+    // An exact type test: RectTransform has no subclasses, and this is far cheaper than a cast.
+    for (auto& c : obj->Components())
+        if (typeid(*c) == typeid(RectTransform) && c->IsAlive()) return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
+
 RectTransform* RectTransform::Of(GameObject* obj) {
     if (!obj) return nullptr;
-    if (auto* rt = obj->GetComponent<RectTransform>()) return rt;
+    if (auto* rt = Find(obj)) return rt;
     return obj->AddComponent<RectTransform>();
 }
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform ? transform->parent() : nullptr;
-    return p ? p->gameObject->GetComponent<RectTransform>() : nullptr;
+    if (p != cachedParent_ || (p && cachedParentRect_.WasDestroyed()) || (p && !cachedParentRect_)) {
+        cachedParent_ = p;
+        cachedParentRect_ = p ? Find(p->gameObject) : nullptr;
+    }
+    return cachedParentRect_.Get();
 }
 
+const UiParts& RectTransform::Parts() {
+    auto& comps = gameObject->Components();
+    auto stale = [](const auto& r) { return r.WasDestroyed(); };
+    bool dead = stale(parts_.canvas) || stale(parts_.group) || stale(parts_.graphic) || stale(parts_.layoutGroup) ||
+                stale(parts_.fitter) || stale(parts_.element) || stale(parts_.rectMask) || stale(parts_.mask);
+    if (!dead && parts_.count == comps.size() && parts_.data == comps.data()) return parts_;
+    parts_ = UiParts{};
+    parts_.count = comps.size();
+    parts_.data = comps.data();
+    for (auto& c : comps) {
+        Component* comp = c.get();
+        if (!comp->IsAlive() || comp == this || typeid(*comp) == typeid(Transform)) continue;
+        if (auto* g = dynamic_cast<Graphic*>(comp)) {
+            if (!parts_.graphic) {
+                parts_.graphic = g;
+                parts_.text = dynamic_cast<Text*>(g);
+                parts_.image = dynamic_cast<Image*>(g);
+            }
+        } else if (auto* cv = dynamic_cast<Canvas*>(comp)) {
+            if (!parts_.canvas) parts_.canvas = cv;
+        } else if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) {
+            if (!parts_.group) parts_.group = cg;
+        } else if (auto* lg = dynamic_cast<LayoutGroup*>(comp)) {
+            if (!parts_.layoutGroup) parts_.layoutGroup = lg;
+        } else if (auto* f = dynamic_cast<ContentSizeFitter*>(comp)) {
+            if (!parts_.fitter) parts_.fitter = f;
+        } else if (auto* le = dynamic_cast<LayoutElement*>(comp)) {
+            if (!parts_.element) parts_.element = le;
+        } else if (auto* rm = dynamic_cast<RectMask2D*>(comp)) {
+            if (!parts_.rectMask) parts_.rectMask = rm;
+        } else if (auto* m = dynamic_cast<Mask*>(comp)) {
+            if (!parts_.mask) parts_.mask = m;
+        }
+    }
+    return parts_;
+}
+
+RectTransform::MemoScope::MemoScope() : saved_(activeMemo_) {
+    if (!activeMemo_) activeMemo_ = ++nextMemo_;
+}
+RectTransform::MemoScope::~MemoScope() { activeMemo_ = saved_; }
+
 Rect RectTransform::rect() const {
+    if (activeMemo_ && memoPass_ == activeMemo_) return memoRect_;
     Vec2 size;
     if (drivingCanvas_) {
         size = drivingCanvas_->CanvasSize();
@@ -33,7 +96,12 @@ Rect RectTransform::rect() const {
         Vec2 parentSize = parent ? parent->rect().size() : Vec2(0);
         size = parentSize * (anchorMax - anchorMin) + sizeDelta;
     }
-    return Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    Rect r{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    if (activeMemo_) {
+        memoPass_ = activeMemo_;
+        memoRect_ = r;
+    }
+    return r;
 }
 
 void RectTransform::SetOffsetMin(Vec2 v) {
@@ -129,7 +197,7 @@ void RectTransform::SyncTransform() {
 }
 
 void RectTransform::Awake() {
-    if (auto* c = GetComponent<Canvas>()) c->Drive();
+    if (Canvas* c = Parts().canvas.Get()) c->Drive();
     else SyncTransform();
 }
 

@@ -16,10 +16,36 @@
 namespace eng {
 
 class Canvas;
+class CanvasGroup;
+class ContentSizeFitter;
+class Graphic;
+class LayoutElement;
+class LayoutGroup;
+class Mask;
+class RectMask2D;
+class Text;
+class Image;
+
+// The UI components of one object, found once and kept until its components change (the
+// per-frame walks would otherwise search the component list many times over).
+struct UiParts {
+    Ref<Canvas> canvas;
+    Ref<CanvasGroup> group;
+    Ref<Graphic> graphic;  // the first one
+    Ref<Text> text;
+    Ref<Image> image;
+    Ref<LayoutGroup> layoutGroup;
+    Ref<ContentSizeFitter> fitter;
+    Ref<LayoutElement> element;
+    Ref<RectMask2D> rectMask;
+    Ref<Mask> mask;
+    size_t count = 0;
+    const void* data = nullptr;
+};
 
 enum class RectAxis { Horizontal = 0, Vertical = 1 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -29,6 +55,10 @@ public:
 
     // The RectTransform of obj, added when it has none.
     static RectTransform* Of(GameObject* obj);
+    // The RectTransform of obj, or null (without adding one).
+    static RectTransform* Find(const GameObject* obj);
+    // The UI components on this object.
+    const UiParts& Parts();
 
     // This rectangle in its own local space (the pivot at the origin).
     Rect rect() const;
@@ -59,6 +89,20 @@ public:
     // Writes the Transform's local x, y from the fields (the layout step calls it).
     void SyncTransform();
 
+    // While one lives, rect() remembers what it computed: for walks that change no sizes
+    // (drawing, hit tests, writing transforms), which would otherwise climb to the canvas
+    // again for every element.
+    class MemoScope {
+    public:
+        MemoScope();
+        ~MemoScope();
+        MemoScope(const MemoScope&) = delete;
+        MemoScope& operator=(const MemoScope&) = delete;
+
+    private:
+        uint64_t saved_;
+    };
+
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -66,6 +110,12 @@ protected:
 private:
     friend class Canvas;
     Canvas* drivingCanvas_ = nullptr;  // set by a root Canvas on the same object
+    mutable const Transform* cachedParent_ = nullptr;
+    mutable Ref<RectTransform> cachedParentRect_;
+    UiParts parts_;
+    mutable uint64_t memoPass_ = 0;
+    mutable Rect memoRect_;
+    static inline uint64_t activeMemo_ = 0, nextMemo_ = 0;
     Vec3 written_{0};
     bool synced_ = false;
 };

@@ -80,14 +80,27 @@ const TextLayoutResult& Text::layout() {
     return cache_;
 }
 
+float Text::Measured(Measure& m, TextSettings st, bool width) {
+    // The preferred width does not depend on the box; the height only on its width.
+    if (width) st.extents = Vec2(0);
+    else st.extents.y = 0;
+    if (m.valid && m.text == text && SameSettings(m.settings, st) && m.fontVersion == FontLibrary::version()) return m.value;
+    m.value = width ? TextLayout::PreferredWidth(text, st) : TextLayout::PreferredHeight(text, st);
+    m.text = text;
+    m.settings = st;
+    m.fontVersion = FontLibrary::version();
+    m.valid = true;
+    return m.value;
+}
+
 float Text::preferredWidth() {
     RectTransform* rt = rectTransform();
-    return TextLayout::PreferredWidth(text, Settings(rt ? rt->size() : Vec2(0), PixelsPerUnit()));
+    return Measured(prefWidth_, Settings(rt ? rt->size() : Vec2(0), PixelsPerUnit()), true);
 }
 
 float Text::preferredHeight() {
     RectTransform* rt = rectTransform();
-    return TextLayout::PreferredHeight(text, Settings(rt ? rt->size() : Vec2(0), PixelsPerUnit()));
+    return Measured(prefHeight_, Settings(rt ? rt->size() : Vec2(0), PixelsPerUnit()), false);
 }
 
 void Text::Populate(UiMeshBuilder& mb, const Rect& rect) {

@@ -46,7 +46,15 @@ private:
     std::string cacheText_;
     uint64_t cacheFontVersion_ = 0, cacheGlyphGeneration_ = 0;
     bool cacheValid_ = false;
-    bool cacheHasQuads_ = false;
+    struct Measure {
+        std::string text;
+        TextSettings settings;
+        uint64_t fontVersion = 0;
+        float value = 0;
+        bool valid = false;
+    };
+    float Measured(Measure& m, TextSettings st, bool width);
+    Measure prefWidth_, prefHeight_;
 };
 
 }  // namespace eng

@@ -26,14 +26,12 @@ struct WalkState {
 
 void Walk(GameObject* go, WalkState st, bool isRoot, std::vector<UiDrawItem>& out) {
     if (!go->IsAlive() || !go->IsActiveInHierarchy()) return;
-    Graphic* graphic = nullptr;
-    bool clips = false, hideGraphic = false;
-    for (auto& c : go->Components()) {
-        Component* comp = c.get();
-        if (!comp->IsAlive() || !comp->IsEnabled()) continue;
+    RectTransform* rt = RectTransform::Find(go);
+    if (rt) {
+        const UiParts& p = rt->Parts();
         if (!isRoot)
-            if (auto* cv = dynamic_cast<Canvas*>(comp); cv && cv->overrideSorting) return;  // drawn on its own
-        if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
+            if (Canvas* cv = p.canvas.Get(); cv && cv->IsEnabled() && cv->overrideSorting) return;  // drawn on its own
+        if (CanvasGroup* g = p.group.Get(); g && g->IsEnabled()) {
             if (g->ignoreParentGroups) {
                 st.alpha = g->alpha;
                 st.blocks = g->blocksRaycasts;
@@ -43,27 +41,22 @@ void Walk(GameObject* go, WalkState st, bool isRoot, std::vector<UiDrawItem>& ou
                 st.blocks = st.blocks && g->blocksRaycasts;
                 st.interactable = st.interactable && g->interactable;
             }
-        } else if (auto* gr = dynamic_cast<Graphic*>(comp)) {
-            if (!graphic) graphic = gr;
-        } else if (dynamic_cast<RectMask2D*>(comp)) {
-            clips = true;
-        } else if (auto* m = dynamic_cast<Mask*>(comp)) {
-            clips = true;
-            hideGraphic = !m->showMaskGraphic;
         }
+        Mask* mask = p.mask.Get();
+        bool maskOn = mask && mask->IsEnabled();
+        if (Graphic* graphic = p.graphic.Get(); graphic && graphic->IsEnabled()) {
+            UiDrawItem item;
+            item.graphic = graphic;
+            item.alpha = st.alpha;
+            item.clip = st.clip;
+            item.raycastable = graphic->raycastTarget && st.blocks;
+            item.interactable = st.interactable;
+            item.draw = !(maskOn && !mask->showMaskGraphic);
+            out.push_back(item);
+        }
+        RectMask2D* rm = p.rectMask.Get();
+        if (maskOn || (rm && rm->IsEnabled())) st.clip = st.clip.Intersect(rt->WorldRect());
     }
-    if (graphic) {
-        UiDrawItem item;
-        item.graphic = graphic;
-        item.alpha = st.alpha;
-        item.clip = st.clip;
-        item.raycastable = graphic->raycastTarget && st.blocks;
-        item.interactable = st.interactable;
-        item.draw = !hideGraphic;
-        out.push_back(item);
-    }
-    if (clips)
-        if (auto* rt = go->GetComponent<RectTransform>()) st.clip = st.clip.Intersect(rt->WorldRect());
     for (size_t i = 0; i < go->ChildCount(); i++) Walk(go->Child(i), st, false, out);
 }
 
@@ -71,27 +64,25 @@ void Walk(GameObject* go, WalkState st, bool isRoot, std::vector<UiDrawItem>& ou
 // their children, then the children do the same.
 void LayoutAxis(GameObject* go, int axis, LayoutContext& ctx) {
     if (!go->IsAlive() || !go->IsActiveInHierarchy()) return;
-    if (auto* rt = go->GetComponent<RectTransform>()) {
-        if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->IsEnabled()) {
+    if (RectTransform* rt = RectTransform::Find(go)) {
+        const UiParts& p = rt->Parts();
+        if (ContentSizeFitter* f = p.fitter.Get(); f && f->IsEnabled()) {
             FitMode mode = axis == 0 ? f->horizontalFit : f->verticalFit;
             if (mode != FitMode::Unconstrained) {
                 LayoutSizes s = ctx.Get(rt, axis);
                 rt->SetSizeWithCurrentAnchors(static_cast<RectAxis>(axis), mode == FitMode::MinSize ? s.min : s.preferred);
             }
         }
-        for (auto* g : go->GetComponents<LayoutGroup>())
-            if (g->IsEnabled()) {
-                g->SetChildren(axis, ctx);
-                break;
-            }
+        if (LayoutGroup* g = p.layoutGroup.Get(); g && g->IsEnabled()) g->SetChildren(axis, ctx);
     }
     for (size_t i = 0; i < go->ChildCount(); i++) LayoutAxis(go->Child(i), axis, ctx);
 }
 
 void SyncTree(GameObject* go) {
     if (!go->IsAlive() || !go->IsActiveInHierarchy()) return;
-    if (auto* rt = go->GetComponent<RectTransform>()) {
-        if (auto* c = go->GetComponent<Canvas>(); c && c->IsEnabled() && c->isRootCanvas()) c->Drive();
+    if (RectTransform* rt = RectTransform::Find(go)) {
+        Canvas* c = rt->Parts().canvas.Get();
+        if (c && c->IsEnabled() && c->isRootCanvas()) c->Drive();
         else rt->SyncTransform();
     }
     for (size_t i = 0; i < go->ChildCount(); i++) SyncTree(go->Child(i));
@@ -114,11 +105,15 @@ void UiSystem::LayoutCanvas(Canvas* canvas) {
     GameObject* root = canvas->gameObject;
     canvas->Drive();
     // Positions first so that sizes read through parents are current, then the two axes.
-    SyncTree(root);
+    {
+        RectTransform::MemoScope memo;
+        SyncTree(root);
+    }
     LayoutContext ctx;
     LayoutAxis(root, 0, ctx);
     ctx.Clear();
     LayoutAxis(root, 1, ctx);
+    RectTransform::MemoScope memo;
     SyncTree(root);
 }
 
@@ -128,11 +123,13 @@ void UiSystem::UpdateLayout() {
 }
 
 void UiSystem::Collect(Canvas* canvas, std::vector<UiDrawItem>& out) {
+    RectTransform::MemoScope memo;
     out.clear();
     Walk(canvas->gameObject, WalkState{}, true, out);
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) {
+    RectTransform::MemoScope memo;
     list.Clear();
     UiMeshBuilder mb(list);
     std::vector<UiDrawItem> items;
@@ -149,6 +146,7 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
 }
 
 void UiSystem::RaycastAll(Vec2 screen, std::vector<UiRaycastHit>& hits) {
+    RectTransform::MemoScope memo;
     hits.clear();
     auto canvases = Canvas::DrawOrder();
     std::vector<UiDrawItem> items;
