@@ -128,7 +128,7 @@ void Tweens::Update(float scaledDt, float unscaledDt) {
     std::stable_sort(s.completions.begin(), s.completions.end(), [](const Completion& a, const Completion& b) {
         return a.when < b.when || (a.when == b.when && a.order < b.order);
     });
-    for (size_t i = 0; i < s.completions.size(); i++) {
+    for (size_t i = 0; i < s.completions.size() && !s.clearRequested; i++) {
         Tween& t = *s.completions[i].tween;
         if (t.complete_) t.FinishCompletion();  // not if a callback restarted it meanwhile
     }
