@@ -35,6 +35,7 @@ private:
     eng::GameObject* adBtn = nullptr;    // "Container/adButton"
     eng::Text* rewardNumText = nullptr;  // "Container/rewardText/Text"
     bool isStartTweenNum = false;
+    bool tripled = false;  // the video reward was paid (once per panel)
 };
 
 }  // namespace game

@@ -20,7 +20,10 @@ protected:
     void Start() override;
 
 private:
+    void ShowPicture();
+
     std::shared_ptr<GamePropData> curGamePropData;
+    bool started = false;
     AspectRatioTool* propImage = nullptr;  // on "Image"
 };
 

@@ -41,6 +41,7 @@ private:
     std::shared_ptr<GamePropData> gamePropData;
     eng::Ref<eng::GameObject> curRenderObj;
     eng::Ref<LevelBaseControl> curLevelControl;
+    bool cachedModel = false;  // the model belongs to the level's cache: switched off, not destroyed
 };
 
 }  // namespace game

@@ -20,6 +20,7 @@ public:
     eng::Text* text = nullptr;             // on this object, found at creation
     float typeSpeed = 20;                  // characters per second; set in the scene, must be > 0
     std::string curStr;                    // the whole string of the current or last reveal
+    std::string typeVoice = "daziji";      // looping key clatter while typing; empty for silence
 
     // Starts from an empty label; a reveal in progress is dropped (not completed). The
     // duration counts UTF-16 code units of typeStr, markup and leading spaces included.
@@ -30,6 +31,12 @@ public:
 
 protected:
     void Awake() override;
+    void OnDisable() override;
+
+private:
+    void PlayTypeVoice();
+    void StopTypeVoice();
+    bool voicePlaying = false;
 };
 
 }  // namespace game

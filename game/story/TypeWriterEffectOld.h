@@ -20,7 +20,7 @@ public:
     float timer = 0;               // seconds gathered since the last character
     eng::Text* myText = nullptr;   // on this object
     int currentPos = 0;            // characters shown so far
-    float latTime = 0;             // real time at the last measured frame
+    float latTime = 0;             // unscaled clock at the last measured frame (seconds)
 
     void StartEffect(const std::string& strMessage);
     void OnFinish();
