@@ -22,7 +22,6 @@ struct Library {
     std::shared_ptr<Font> systemRegular, systemBold;
     bool triedRegular = false, triedBold = false;
     std::map<std::pair<std::string, bool>, FontStack> stacks;
-    std::map<std::string, std::shared_ptr<Font>> ownFonts;  // kept alive for the stacks
 };
 
 Library& L() {
@@ -112,16 +111,27 @@ const FontStack& FontLibrary::Stack(const std::string& fontPath, bool bold) {
         if (path.empty()) return;
         auto font = Resources::TryLoad<Font>(path);
         if (!font) return;
-        l.ownFonts[path] = font;
-        if (const FontFace* f = Pick(font, font->faceCount() > index ? index : 0)) stack.faces.push_back(f);
+        if (const FontFace* f = Pick(font, font->faceCount() > index ? index : 0)) {
+            stack.faces.push_back(f);
+            stack.owners.push_back(font);
+        }
     };
     if (bold) {
-        if (const FontFace* f = Pick(System(true), index)) stack.faces.push_back(f);
-        else stack.fauxBold = true;
+        auto sys = System(true);
+        if (const FontFace* f = Pick(sys, index)) {
+            stack.faces.push_back(f);
+            stack.owners.push_back(sys);
+        } else {
+            stack.fauxBold = true;
+        }
     }
     addOwn(fontPath);
     addOwn(SubsetPath(l.group));
-    if (const FontFace* f = Pick(System(false), index)) stack.faces.push_back(f);
+    auto sys = System(false);
+    if (const FontFace* f = Pick(sys, index)) {
+        stack.faces.push_back(f);
+        stack.owners.push_back(sys);
+    }
     if (!fontPath.empty() && !Resources::FindFile(fontPath, Font::Extensions()))
         Log::Warning("text: font '%s' not found; using the default faces", fontPath.c_str());
     return l.stacks.emplace(key, std::move(stack)).first->second;

@@ -7,11 +7,13 @@
 // "Fonts/RoomlockJP" (made by the build, may be absent), then the group's face of the system
 // Noto Sans CJK collection. A character that no face has is drawn as a box.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace eng {
 
+class Font;
 class FontFace;
 
 enum class LanguageGroup { SimplifiedChinese, TraditionalChinese, Japanese };
@@ -19,6 +21,7 @@ enum class LanguageGroup { SimplifiedChinese, TraditionalChinese, Japanese };
 struct FontStack {
     std::vector<const FontFace*> faces;
     bool fauxBold = false;  // bold asked for but no bold face: the drawing thickens strokes
+    std::vector<std::shared_ptr<Font>> owners;  // keep the faces alive while the stack lives
     // The first face that has the character; glyph 0 and null when none has it.
     const FontFace* Find(char32_t cp, int& glyph) const;
     const FontFace* primary() const { return faces.empty() ? nullptr : faces.front(); }

@@ -26,6 +26,7 @@ struct State {
     std::map<int, Pointer> fingers;
     Pointer mouse;
     bool mouseSeen = false;
+    Vec2 lastMouse{0};
     std::unordered_map<uint64_t, std::pair<Ref<GameObject>, int>> enterCounts;
     Ref<GameObject> selected;
     bool selecting = false;
@@ -174,7 +175,12 @@ void Release(Pointer& p, Vec2 pos, bool canceled) {
 
 void EventSystem::Process() {
     auto& s = S();
-    UiSystem::UpdateLayout();
+    // Hits are tested against a fresh layout (elements made since the last frame are placed),
+    // but only when some pointer needs testing this frame.
+    Vec2 mouseNow = Input::mousePosition();
+    bool mouseBusy = s.mouseSeen && (mouseNow != s.lastMouse || Input::mouseScrollDelta() != Vec2(0));
+    if (!Input::touches().empty() || mouseBusy || (!s.mouseSeen && mouseNow != Vec2(0))) UiSystem::UpdateLayout();
+    s.lastMouse = mouseNow;
 
     std::vector<int> present;
     for (const Touch& t : Input::touches()) {

@@ -12,7 +12,9 @@ namespace eng {
 ENG_ENUM_NAMES(ImageType, {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Tiled", ImageType::Tiled},
                {"Filled", ImageType::Filled})
 ENG_ENUM_NAMES(FillMethod, {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical})
-ENG_REGISTER_COMPONENT(Image, Graphic, ENG_FIELD(Image, sprite), ENG_FIELD(Image, type), ENG_FIELD(Image, preserveAspect),
+// "type" names the component in scene files, so the image kind is read as "imageType".
+ENG_REGISTER_COMPONENT(Image, Graphic, ENG_FIELD(Image, sprite), ::eng::MakeField<Image>("imageType", &Image::type),
+                       ENG_FIELD(Image, preserveAspect),
                        ENG_FIELD(Image, fillCenter), ENG_FIELD(Image, fillMethod), ENG_FIELD(Image, fillOrigin),
                        ENG_FIELD(Image, fillAmount));
 

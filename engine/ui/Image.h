@@ -18,7 +18,7 @@ enum class FillMethod { Horizontal, Vertical };
 class Image : public Graphic {
 public:
     std::shared_ptr<Sprite> sprite;
-    ImageType type = ImageType::Simple;
+    ImageType type = ImageType::Simple;  // "imageType" in scene files
     bool preserveAspect = false;
     bool fillCenter = true;  // Sliced: draw the middle
     FillMethod fillMethod = FillMethod::Horizontal;

@@ -191,3 +191,23 @@ TEST(TextComponent, LabelDrawsWithItsColourAndTagColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FontFallback, CharactersMissingFromTheSubsetComeFromTheSystemCollection) {
+    FontLibrary::SetLanguageGroup(LanguageGroup::SimplifiedChinese);
+    const FontStack& stack = FontLibrary::Stack("", false);
+    ASSERT_FALSE(stack.faces.empty()) << "the system collection at least";
+    int glyph = 0;
+    // A rare character that no game text uses: the subset (when built) lacks it, the system has it.
+    const FontFace* face = stack.Find(U'龘', glyph);
+    ASSERT_TRUE(face);
+    EXPECT_NE(glyph, 0);
+    EXPECT_EQ(face, stack.faces.back());
+    uitest::LogCapture log;
+    const FontStack& own = FontLibrary::Stack("Fonts/NoSuchFont", false);
+    EXPECT_EQ(own.faces.size(), stack.faces.size()) << "an unknown font falls back to the defaults";
+    EXPECT_EQ(log.warnings.size(), 1u);
+}
+
+}  // namespace
