@@ -1,0 +1,167 @@
+#include "game/level/LevelBaseControl.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/serialize/FieldIO.h"
+#include "engine/serialize/Prefab.h"
+#include "engine/time/Time.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/Util.h"
+#include "game/data/DialogDataManager.h"
+#include "game/data/GamePropDatamanager.h"
+#include "game/data/LevelData.h"
+#include "game/level/CameraControl.h"
+#include "game/level/GamePanel.h"
+#include "game/level/GamePropUi.h"
+#include "game/level/LevelManager.h"
+#include "game/level/LevelObjBase.h"
+#include "game/level/PropMessagePanel.h"
+#include "game/level/RoomControl.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+// The level's sounds; a missing audio manager (a bare test world) just stays silent.
+void PlaySound(const char* name, AudioType type, bool loop, ClipType clip) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayVoice(name, type, nullptr, loop, clip);
+}
+}  // namespace
+
+LevelBaseControl::LevelBaseControl() { executionOrder = 100; }
+
+void LevelBaseControl::Awake() {
+    LevelManager* manager = LevelManager::Instance();
+    if (manager) manager->SetCurLevel(this);
+    if (UIManager* ui = UIManager::Instance())
+        if (auto entry = ui->CreateUI(UIType::GamePanel)) gamePanel = dynamic_cast<GamePanel*>(entry->uiBase.Get());
+    if (!gamePanel) eng::Log::Error("%s: the HUD panel could not be opened", gameObject->name.c_str());
+    if (auto rig = Util::GetGameObjectByPath("Prefabs/RotateCamera"))
+        if (eng::GameObject* obj = eng::Instantiate(*rig, transform)) cameraControl = obj->GetComponent<CameraControl>();
+    if (!cameraControl) eng::Log::Error("%s: no camera rig (\"Prefabs/RotateCamera\")", gameObject->name.c_str());
+    levelObjRoot = transform->Find("levelObjs");
+    if (eng::Transform* root = levelObjRoot.Get()) {
+        for (LevelObjBase* view : root->gameObject->GetComponentsInChildren<LevelObjBase>(false)) allLevelObjs.emplace_back(view);
+    }
+    if (allLevelObjs.empty()) eng::Log::Error("%s: a level needs at least one view under \"levelObjs\"", gameObject->name.c_str());
+    startTime = eng::Time::time();
+    if (manager) curLevelData = manager->curLeveldata;
+}
+
+void LevelBaseControl::Start() {
+    for (auto& view : allLevelObjs)
+        if (view) view->gameObject->SetActive(false);
+    if (!allLevelObjs.empty()) ChangeCurLevelObj(allLevelObjs[0].Get(), CameraMoveEff::None, false);
+    ShowOpenDialog();
+    PlayBgmIn();
+}
+
+std::shared_ptr<GamePropData> LevelBaseControl::CurSelectProp() const {
+    GamePanel* panel = gamePanel.Get();
+    if (!panel) return nullptr;
+    GamePropUi* slot = panel->curClickPropUi.Get();
+    return slot ? slot->curData : nullptr;
+}
+
+bool LevelBaseControl::IsSelectProp(int propId) const {
+    auto prop = CurSelectProp();
+    return prop && prop->id == propId;
+}
+
+void LevelBaseControl::ChangeCurLevelObj(LevelObjBase* levelObj, CameraMoveEff eff, bool isPlayVoice) {
+    if (!levelObj) {
+        eng::Log::Error("%s: ChangeCurLevelObj without a view", gameObject->name.c_str());
+        return;
+    }
+    CameraControl* cam = cameraControl.Get();
+    if (cam && (!cam->curMoveStack.empty() || cam->IsMovingCamera())) return;
+    if (isPlayVoice) PlaySound(AudioManager::STEP, AudioType::Variable, false, ClipType::Sound);
+    if (LevelObjBase* old = curLevelObj.Get()) old->MoveOutCamera();
+    curLevelObj = levelObj;
+    levelObj->MoveInCamera();
+    if (auto* room = dynamic_cast<RoomControl*>(levelObj)) room->RefreshWall();
+    if (cam) cam->DoMoveEff(eff);
+}
+
+bool LevelBaseControl::DoInteractObjLogic(const std::string&) { return true; }
+
+void LevelBaseControl::GetGameProp(std::shared_ptr<GamePropData> propData) {
+    if (!propData) {
+        eng::Log::Error("%s: GetGameProp without a prop record", gameObject->name.c_str());
+        return;
+    }
+    if (propData->isCanGet) {
+        if (propData->propType == GamePropDatamanager::COLLCT_PROP_TYPE) {
+            PlaySound(AudioManager::GET, AudioType::Variable, false, ClipType::Sound);
+            curMemorialNum++;
+            if (GamePanel* panel = gamePanel.Get()) panel->RefreshMemorial(curMemorialNum);
+        } else if (propData->propType == GamePropDatamanager::IN_GAME_PROP_TYPE) {
+            PlaySound(AudioManager::GET, AudioType::Variable, false, ClipType::Sound);
+            if (GamePanel* panel = gamePanel.Get()) panel->GetNewProp(propData);
+        }
+    }
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    if (ui->Check(UIType::PropMessagePanel)) ui->PopUi();
+    if (auto entry = ui->CreateUI(UIType::PropMessagePanel))
+        if (auto* panel = dynamic_cast<PropMessagePanel*>(entry->uiBase.Get())) panel->SetData(propData);
+}
+
+void LevelBaseControl::GetGameProp(int propId) {
+    GamePropDatamanager* props = GamePropDatamanager::Instance();
+    auto data = props ? props->GetDataById(propId) : nullptr;
+    if (!data) {
+        eng::Log::Error("%s: prop id %d is not in the prop table", gameObject->name.c_str(), propId);
+        return;
+    }
+    GetGameProp(data);
+}
+
+void LevelBaseControl::UseCurProp() {
+    PlaySound(AudioManager::USE, AudioType::Variable, false, ClipType::Sound);
+    if (GamePanel* panel = gamePanel.Get()) panel->UseCurProp();
+}
+
+void LevelBaseControl::UseProp(const std::vector<std::shared_ptr<GamePropData>>& usePropDatas) {
+    if (GamePanel* panel = gamePanel.Get()) panel->UseProp(usePropDatas);
+}
+
+void LevelBaseControl::ShowDialog(int dialogId) {
+    std::vector<std::shared_ptr<DialogData>> list;
+    if (DialogDataManager* dialogs = DialogDataManager::Instance())
+        if (auto d = dialogs->GetDataById(dialogId)) list.push_back(d);
+    ShowDialog(list);
+}
+
+void LevelBaseControl::ShowDialog(const std::vector<std::shared_ptr<DialogData>>& dialogDatas) {
+    if (GamePanel* panel = gamePanel.Get()) panel->TypeDialog(dialogDatas);
+}
+
+void LevelBaseControl::SaveRenderObj(const std::string& path, eng::GameObject* renderObj) {
+    if (curRenderObjDic.count(path) && curRenderObjDic[path]) return;
+    curRenderObjDic[path] = renderObj;
+}
+
+eng::GameObject* LevelBaseControl::GetRenderObj(const std::string& path) const {
+    auto it = curRenderObjDic.find(path);
+    return it == curRenderObjDic.end() ? nullptr : it->second.Get();
+}
+
+void LevelBaseControl::FinishLevel() {
+    if (curLevelData) curLevelData->SetCurMostMemorial(curMemorialNum);
+    if (UIManager* ui = UIManager::Instance()) ui->CreateUI(UIType::CompletePanel);
+}
+
+void LevelBaseControl::ShowOpenDialog() {
+    DialogDataManager* dialogs = DialogDataManager::Instance();
+    if (!curLevelData || !dialogs) return;
+    ShowDialog(dialogs->GetOpenLevelDialogDatas(curLevelData->id));
+}
+
+void LevelBaseControl::PlayBgmIn() {
+    PlaySound(AudioManager::BGM_IN, AudioType::UnVariable, true, ClipType::BGM);
+}
+
+}  // namespace game
+
+using game::LevelBaseControl;
+ENG_REGISTER_COMPONENT(LevelBaseControl, ENG_NO_BASE);

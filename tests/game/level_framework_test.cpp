@@ -1,0 +1,367 @@
+// The level framework played headless: views and walls, the camera rig, the move stack and taps.
+#include <gtest/gtest.h>
+
+#include "engine/asset/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Harness.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/serialize/FieldIO.h"
+#include "engine/serialize/Prefab.h"
+#include "game/core/EventDispatcher.h"
+#include "game/level/CameraControl.h"
+#include "game/level/FSMBase.h"
+#include "game/level/InteractiveBase.h"
+#include "game/level/LevelBaseControl.h"
+#include "game/level/LevelManager.h"
+#include "game/level/RoomControl.h"
+#include "game/level/WallControl.h"
+
+using namespace eng;
+using namespace game;
+
+namespace leveltest {
+
+// Records what the level is told; refuses names in `refuse`.
+class FixtureLevelControl : public LevelBaseControl {
+public:
+    std::vector<std::string> told;
+    std::vector<std::string> refuse;
+    bool DoInteractObjLogic(const std::string& name) override {
+        told.push_back(name);
+        return std::find(refuse.begin(), refuse.end(), name) == refuse.end();
+    }
+};
+
+class TapTestObj : public InteractiveBase {
+public:
+    int taps = 0;
+    bool InteractiveLogic() override {
+        taps++;
+        return true;
+    }
+};
+
+// A focusable container: the first tap flies the camera in, later taps go to its children.
+class FocusTestObj : public InteractiveBase {
+public:
+    bool focused = false;
+    bool InteractiveLogic() override {
+        if (focused) return false;
+        LevelBaseControl* level = LevelManager::Instance()->GetCurLevelControl();
+        auto entry = std::make_shared<CameraMoveStack>();
+        entry->SetData(transform->Find("focusPos"), [this](GameObject*) { focused = false; }, this, 0.5f);
+        focused = level->GetCameraControl()->PushMoveStack(entry);
+        return true;
+    }
+
+protected:
+    void Start() override { SetAllSonObj(); }
+};
+
+}  // namespace leveltest
+
+using leveltest::FixtureLevelControl;
+using leveltest::FocusTestObj;
+using leveltest::TapTestObj;
+ENG_REGISTER_COMPONENT(FixtureLevelControl, LevelBaseControl);
+ENG_REGISTER_COMPONENT(TapTestObj, InteractiveBase);
+ENG_REGISTER_COMPONENT(FocusTestObj, InteractiveBase);
+
+namespace {
+
+class LevelFrameworkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Resources::SetRoots({ROOMLOCK_TEST_FIXTURES "/level", ROOMLOCK_ASSET_DIR, ROOMLOCK_GEN_ASSET_DIR});
+        Resources::ClearCache();
+        LevelManager::RegistSingleton();
+    }
+    void TearDown() override { Resources::SetRoots({ROOMLOCK_ASSET_DIR, ROOMLOCK_GEN_ASSET_DIR}); }
+    void Load() {
+        ASSERT_TRUE(SceneManager::LoadScene("fixture_level"));
+        h.Frames(2);
+        level = dynamic_cast<FixtureLevelControl*>(LevelManager::Instance()->GetCurLevelControl());
+        ASSERT_NE(level, nullptr);
+        cam = level->GetCameraControl();
+        ASSERT_NE(cam, nullptr);
+    }
+    void Swipe(float dx) {
+        Vec2 from(960, 200);
+        h.Press(from);
+        Input::FeedTouch(0, TouchPhase::Moved, from + Vec2(dx, 0));
+        h.Frame();
+        h.Release(from + Vec2(dx, 0));
+    }
+    WallControl* Wall(int i) { return GameObject::Find("Level/levelObjs/Room/walls")->transform()->GetChild(i)->GetComponent<WallControl>(); }
+    bool WallShown(int i) { return Wall(i)->gameObject->IsActiveSelf(); }
+    template <class T>
+    T* Comp(const std::string& path) {
+        GameObject* o = GameObject::Find(path);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+
+    Harness h;
+    FixtureLevelControl* level = nullptr;
+    CameraControl* cam = nullptr;
+};
+
+TEST_F(LevelFrameworkTest, TheLevelStartsOnViewZeroWithTheOtherViewsHidden) {
+    Load();
+    ASSERT_EQ(level->AllLevelObjs().size(), 2u);
+    EXPECT_EQ(level->GetCurLevelObj()->gameObject->name, "Room");
+    EXPECT_FALSE(GameObject::Find("Level/levelObjs/Corner"));
+    // The rig stands on the view's anchor; the zoom root takes the zoom anchor.
+    EXPECT_NEAR(glm::length(cam->transform->position() - Vec3(0, 1.6f, 0)), 0, 1e-4);
+    EXPECT_TRUE(WallShown(0));
+    EXPECT_TRUE(WallShown(1));
+    EXPECT_FALSE(WallShown(2));
+    EXPECT_FALSE(WallShown(3));
+}
+
+TEST_F(LevelFrameworkTest, SwipesTurnByNinetyOncePerTouchAndWrapAt360) {
+    Load();
+    Swipe(200);
+    EXPECT_TRUE(cam->isRotateCamera);
+    EXPECT_FLOAT_EQ(cam->curRoateY, 90);
+    Swipe(200);  // during the 1-second turn: ignored
+    EXPECT_FLOAT_EQ(cam->curRoateY, 90);
+    h.Seconds(1.1f);
+    EXPECT_FALSE(cam->isRotateCamera);
+    EXPECT_NEAR(math::ToEuler(cam->transform->rotation()).y, 90, 0.5);
+    // One touch turns once however far it travels.
+    Vec2 p(900, 200);
+    h.Press(p);
+    for (int i = 1; i <= 4; i++) {
+        Input::FeedTouch(0, TouchPhase::Moved, p + Vec2(-100.0f * i, 0));
+        h.Frame();
+        if (i == 1) h.Seconds(1.1f);
+    }
+    h.Release(p + Vec2(-400, 0));
+    EXPECT_FLOAT_EQ(cam->curRoateY, 0);
+    for (float expected : {-90.0f, -180.0f, -270.0f, 0.0f}) {
+        h.Seconds(1.1f);
+        Swipe(-200);
+        EXPECT_FLOAT_EQ(cam->curRoateY, expected);
+    }
+}
+
+TEST_F(LevelFrameworkTest, WallsFollowTheFacing) {
+    struct Case {
+        float facing;
+        bool valid;
+        std::array<bool, 4> down;
+    };
+    for (Case c : {Case{0, true, {true, true, false, false}}, Case{90, true, {false, true, true, false}},
+                   Case{180, true, {false, false, true, true}}, Case{270, true, {true, false, false, true}},
+                   Case{-90, true, {true, false, false, true}}, Case{-270, true, {false, true, true, false}},
+                   Case{45, false, {}}}) {
+        std::array<bool, 4> down{};
+        EXPECT_EQ(RoomControl::WallsDownFor(c.facing, down), c.valid) << c.facing;
+        if (c.valid) {
+            EXPECT_EQ(down, c.down) << c.facing;
+        }
+    }
+    Load();
+    Swipe(200);  // 0 -> 90: wall 0 rises, wall 2 comes down
+    EXPECT_TRUE(WallShown(2)) << "a wall coming down shows at once";
+    EXPECT_TRUE(WallShown(0)) << "a wall going up shows until its move ends";
+    h.Seconds(0.6f);
+    EXPECT_FALSE(WallShown(0));
+    EXPECT_TRUE(WallShown(1));
+    EXPECT_FALSE(WallShown(3));
+    EXPECT_NEAR(Wall(0)->transform->localPosition().y, 1.5f + 25, 1e-3) << "default rise";
+    // Wall 3 rises by its own 4 units.
+    Wall(3)->SetUpPos();
+    EXPECT_NEAR(Wall(3)->transform->localPosition().y, 1.5f + 4, 1e-3);
+    // MoveUp then MoveDown within the half second ends down and shown.
+    Wall(1)->MoveUp();
+    h.Seconds(0.2f);
+    Wall(1)->MoveDown();
+    h.Seconds(0.6f);
+    EXPECT_TRUE(WallShown(1));
+    EXPECT_NEAR(Wall(1)->transform->localPosition().y, 1.5f, 1e-3);
+}
+
+TEST_F(LevelFrameworkTest, ThresholdsScaleWithTheScreenWidth) {
+    struct Case {
+        int width;
+        float factor;
+    };
+    for (Case c : {Case{1080, 1}, Case{1440, 2}, Case{700, 0}, Case{1920, 2}}) {
+        Screen::SetSize(c.width, 720);
+        auto rig = Resources::Load<Prefab>("Prefabs/RotateCamera");
+        ASSERT_TRUE(rig);
+        float base = rig->root["components"][0]["touchConsoleRotateXOff"].get<float>();
+        GameObject* obj = Instantiate(*rig);
+        EXPECT_FLOAT_EQ(obj->GetComponent<CameraControl>()->touchConsoleRotateXOff, base * c.factor) << c.width;
+        DestroyImmediate(obj);
+    }
+}
+
+TEST_F(LevelFrameworkTest, PinchZoomStaysBetweenRestAndTheViewsLimit) {
+    Load();
+    Transform* zoom = cam->transform->Find("controlZoom");
+    Vec3 rest = zoom->localPosition();
+    for (int i = 0; i < 20; i++) h.Pinch({960, 540}, 400);
+    EXPECT_LE(glm::length(zoom->localPosition() - rest), 2.0f + 1e-3);
+    EXPECT_GT(glm::length(zoom->localPosition() - rest), 0.5f);
+    for (int i = 0; i < 40; i++) h.Pinch({960, 540}, -400);
+    EXPECT_NEAR(glm::length(zoom->localPosition() - rest), 0, 1e-3) << "zooming out stops at the rest position";
+}
+
+TEST_F(LevelFrameworkTest, TapsNeedTheSameObjectWithinOneSecondAndOneFinger) {
+    Load();
+    auto* crate = Comp<TapTestObj>("Level/levelObjs/Room/Crate");
+    ASSERT_NE(crate, nullptr);
+    Vec2 cratePt, plainPt;
+    ASSERT_TRUE(h.ScreenPointOf("Level/levelObjs/Room/Crate", cratePt));
+    ASSERT_TRUE(h.ScreenPointOf("Level/levelObjs/Room/Plain", plainPt));
+    // Press on one, release on another.
+    h.Press(cratePt);
+    Input::FeedTouch(0, TouchPhase::Moved, plainPt);
+    h.Frame();
+    h.Release(plainPt);
+    EXPECT_EQ(crate->taps, 0);
+    // Held 1.2 s: no tap; 0.9 s: a tap.
+    h.Press(cratePt);
+    h.Seconds(1.2f);
+    h.Release(cratePt);
+    EXPECT_EQ(crate->taps, 0);
+    h.Press(cratePt);
+    h.Seconds(0.85f);
+    h.Release(cratePt);
+    EXPECT_EQ(crate->taps, 1);
+    // A second finger cancels the pending press.
+    h.Press(cratePt);
+    h.Press({100, 100}, 1);
+    h.Release({100, 100}, 1);
+    h.Release(cratePt);
+    EXPECT_EQ(crate->taps, 1);
+    // A collider without an interactive does nothing.
+    EXPECT_TRUE(h.TapObject("Level/levelObjs/Room/Plain"));
+    EXPECT_EQ(level->told, (std::vector<std::string>{"Crate"}));
+}
+
+TEST_F(LevelFrameworkTest, TheLevelSeesTheTapFirstAndCanTakeIt) {
+    Load();
+    auto* crate = Comp<TapTestObj>("Level/levelObjs/Room/Crate");
+    level->refuse = {"Crate"};
+    EXPECT_TRUE(h.TapObject("Level/levelObjs/Room/Crate"));
+    EXPECT_EQ(crate->taps, 0);
+    level->refuse.clear();
+    EXPECT_TRUE(h.TapObject("Level/levelObjs/Room/Crate"));
+    EXPECT_EQ(crate->taps, 1);
+    EXPECT_EQ(level->told, (std::vector<std::string>{"Crate", "Crate"}));
+}
+
+TEST_F(LevelFrameworkTest, FocusFlightsFollowTheMoveStackAndItsEvents) {
+    Load();
+    int backBtn = 0, reset = 0;
+    struct Counter {
+        int* n;
+        void On(const std::any&) { (*n)++; }
+    } backC{&backBtn}, resetC{&reset};
+    EventDispatcher::Instance()->AddEventListener(EventNameList::RefreshBackCameraBtn, EventDispatcher::EventHandler::Bind(&backC, &Counter::On));
+    EventDispatcher::Instance()->AddEventListener(EventNameList::CameraResetPosEvent, EventDispatcher::EventHandler::Bind(&resetC, &Counter::On));
+    auto* shelf = Comp<FocusTestObj>("Level/levelObjs/Room/Shelf");
+    auto* trinket = Comp<TapTestObj>("Level/levelObjs/Room/Shelf/Trinket");
+    ASSERT_TRUE(shelf && trinket);
+    EXPECT_EQ(trinket->parentInteractive.Get(), shelf);
+    // First tap on the child: the container flies the camera in and takes the tap.
+    EXPECT_TRUE(h.TapObject("Level/levelObjs/Room/Shelf/Trinket"));
+    EXPECT_TRUE(shelf->focused);
+    EXPECT_EQ(trinket->taps, 0);
+    EXPECT_EQ(cam->curMoveStack.size(), 1u);
+    EXPECT_EQ(backBtn, 1);
+    EXPECT_TRUE(cam->IsMovingCamera());
+    // No view change while focused.
+    level->ChangeCurLevelObj(level->AllLevelObjs()[1].Get(), CameraMoveEff::None, false);
+    EXPECT_EQ(level->GetCurLevelObj()->gameObject->name, "Room");
+    h.Seconds(0.6f);
+    Vec3 focus = GameObject::Find("Level/levelObjs/Room/Shelf/focusPos")->transform()->position();
+    EXPECT_NEAR(glm::length(cam->_camera->transform->position() - focus), 0, 1e-3);
+    // Turning is off while focused.
+    Swipe(200);
+    EXPECT_FLOAT_EQ(cam->curRoateY, 0);
+    // Now the child reacts.
+    EXPECT_TRUE(h.TapObject("Level/levelObjs/Room/Shelf/Trinket"));
+    EXPECT_EQ(trinket->taps, 1);
+    // An object that is not nested in the focused one cannot push.
+    auto other = std::make_shared<CameraMoveStack>();
+    other->SetData(cam->transform, nullptr, Comp<TapTestObj>("Level/levelObjs/Room/Crate"), 0.5f);
+    EXPECT_FALSE(cam->PushMoveStack(other));
+    // Back out: the button event at once, the reset event when the flight ends.
+    cam->PopMoveStack();
+    EXPECT_FALSE(shelf->focused);
+    EXPECT_EQ(backBtn, 2);
+    EXPECT_EQ(reset, 0);
+    h.Seconds(0.6f);
+    EXPECT_EQ(reset, 1);
+    EXPECT_NEAR(glm::length(cam->_camera->transform->localPosition()), 0, 1e-4);
+    EventDispatcher::Instance()->RemoveEventListenerAll(EventNameList::RefreshBackCameraBtn);
+}
+
+TEST_F(LevelFrameworkTest, PushWhileTurningIsRefusedAndViewsChangeWithASlide) {
+    Load();
+    Swipe(200);
+    auto entry = std::make_shared<CameraMoveStack>();
+    entry->SetData(cam->transform, nullptr, Comp<TapTestObj>("Level/levelObjs/Room/Crate"), 0.5f);
+    EXPECT_FALSE(cam->PushMoveStack(entry));
+    h.Seconds(1.1f);
+    level->ChangeCurLevelObj(level->AllLevelObjs()[1].Get(), CameraMoveEff::LeftToRight, false);
+    EXPECT_EQ(level->GetCurLevelObj()->gameObject->name, "Corner");
+    EXPECT_FALSE(GameObject::Find("Level/levelObjs/Room"));
+    EXPECT_FLOAT_EQ(cam->curRoateY, 90) << "the facing carries over";
+    EXPECT_TRUE(cam->IsMovingCamera());
+    // A view change during the slide is lost.
+    level->ChangeCurLevelObj(level->AllLevelObjs()[0].Get(), CameraMoveEff::None, false);
+    EXPECT_EQ(level->GetCurLevelObj()->gameObject->name, "Corner");
+    h.Seconds(1.1f);
+    level->ChangeCurLevelObj(level->AllLevelObjs()[0].Get(), CameraMoveEff::None, false);
+    EXPECT_EQ(level->GetCurLevelObj()->gameObject->name, "Room");
+    EXPECT_TRUE(WallShown(1) && WallShown(2) && !WallShown(0) && !WallShown(3)) << "walls set at once for facing 90";
+}
+
+TEST_F(LevelFrameworkTest, SetParentKeepsANearerParent) {
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B", a->transform());
+    GameObject* c = GameObject::Create("C", b->transform());
+    auto* ia = a->AddComponent<InteractiveBase>();
+    auto* ib = b->AddComponent<InteractiveBase>();
+    auto* ic = c->AddComponent<InteractiveBase>();
+    ib->SetAllSonObj();
+    ia->SetAllSonObj();
+    EXPECT_EQ(ic->parentInteractive.Get(), ib);
+    EXPECT_EQ(ib->parentInteractive.Get(), ia);
+}
+
+class CountingState : public FSMState {
+public:
+    using FSMState::FSMState;
+    std::vector<std::string>* log = nullptr;
+    void EnterFSM() override { log->push_back(_name + ".enter"); }
+    void ExitFSM() override { log->push_back(_name + ".exit"); }
+    void Update() override { log->push_back(_name + ".update"); }
+};
+
+TEST_F(LevelFrameworkTest, StateMachineEntersExitsAndIdles) {
+    auto* fsm = GameObject::Create("fsm")->AddComponent<FSMBase>();
+    fsm->ChangeFsm(3);  // no states: accepted, idles
+    EXPECT_EQ(fsm->curStateId, 3);
+    h.Frame();
+    std::vector<std::string> log;
+    for (uint16_t i = 0; i < 2; i++) {
+        auto s = std::make_unique<CountingState>(fsm, i, "s" + std::to_string(i));
+        s->log = &log;
+        fsm->AddFsmState(std::move(s));
+    }
+    fsm->ChangeFsm(0);
+    h.Frame();
+    fsm->ChangeFsm(0);
+    fsm->ChangeFsm(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"s0.enter", "s0.update", "s0.exit", "s0.enter", "s0.exit", "s1.enter"}));
+    EXPECT_EQ(fsm->GetFsmBaseById(2), nullptr);
+}
+
+}  // namespace
