@@ -15,19 +15,14 @@ uniform float u_fogDensity;
 uniform int u_shadowOn;
 uniform mat4 u_shadowMatrix;
 uniform sampler2DShadow u_shadowMap;
-uniform vec2 u_shadowTexel;
 
 float ShadowFactor(vec3 worldPos, vec3 n) {
     vec4 p = u_shadowMatrix * vec4(worldPos + n * 0.015, 1.0);
     p.xyz /= p.w;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    float z = p.z - 0.0008;
-    // Four bilinear compares: a soft edge for sixteen texels' worth of cost.
-    float s = texture(u_shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * u_shadowTexel, z));
-    s += texture(u_shadowMap, vec3(p.xy + vec2(0.5, -0.5) * u_shadowTexel, z));
-    s += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, 0.5) * u_shadowTexel, z));
-    s += texture(u_shadowMap, vec3(p.xy + vec2(0.5, 0.5) * u_shadowTexel, z));
-    return s * 0.25;
+    // One compare, filtered over 2×2 texels by the sampler: soft enough at 2048², and cheap
+    // where the rasteriser is software.
+    return texture(u_shadowMap, vec3(p.xy, p.z - 0.0008));
 }
 
 vec3 Shade(vec3 albedo, vec3 worldPos, vec3 n, float roughness, float metallic) {

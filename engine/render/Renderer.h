@@ -42,6 +42,9 @@ public:
     // The last frame as RGBA8, rows from the top. False before the first frame.
     static bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
+    // Waits until the GPU has drawn everything asked of it (benchmarks, tools).
+    static void Finish();
+
     static const RenderStats& Stats();  // of the last frame
 
     // Compiles a shader ("lit") for the current context; false, with the driver's message in

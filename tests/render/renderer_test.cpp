@@ -182,6 +182,15 @@ TEST_F(GlTest, ShadowMapDarkensWhatTheCasterHides) {
             EXPECT_LT(dark, lit - 60) << "no shadow where the block hides the light";
             int ambientOnly = SrgbLevel(ToLinear(0.2f));  // white floor facing up: the whole ambient
             EXPECT_NEAR(dark, static_cast<float>(ambientOnly), 4) << "the shadow keeps the ambient light";
+            // The map is kept while nothing moves, and drawn again when the block does.
+            Render(W, H);
+            int kept = Renderer::Stats().drawCalls;
+            GameObject::Find("Block")->transform()->SetPosition({0, 1, -1.154f});
+            Picture moved = Render(W, H);
+            EXPECT_GT(Renderer::Stats().drawCalls, kept) << "the shadow pass ran again";
+            EXPECT_GT(Level(moved.At(hidden.x, hidden.y)), lit - 3) << "the old shadow is gone";
+            IVec2 under = PixelOf({0, 0, -0.577f});
+            EXPECT_LT(Level(moved.At(under.x, under.y)), lit - 60) << "the shadow followed the block";
         } else {
             EXPECT_NEAR(dark, lit, 3) << "without shadows both sides are lit alike";
         }

@@ -49,6 +49,7 @@ struct ShadowState {
     bool on = false;
     const Light* light = nullptr;
     Mat4 matrix{1};
+    uint64_t signature = 0;  // of the light and casters the map was drawn for
 };
 
 struct State {
@@ -220,7 +221,12 @@ bool Renderer::Init(ProcLoader loader, bool gles, RendererOptions options) {
     glGetIntegerv(GL_MAX_SAMPLES, &caps.maxSamples);
     GLint extCount = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &extCount);
-    for (GLint i = 0; i < extCount; i++) {
+    // Anisotropic filtering is free on graphics hardware and the dearest part of a frame on a
+    // software rasteriser, so it is only used on the former.
+    std::string rendererName = renderer ? renderer : "";
+    bool software = rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos ||
+                    rendererName.find("SwiftShader") != std::string::npos;
+    for (GLint i = 0; i < extCount && !software; i++) {
         const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
         if (e && (std::strcmp(e, "GL_EXT_texture_filter_anisotropic") == 0 || std::strcmp(e, "GL_ARB_texture_filter_anisotropic") == 0))
             glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &caps.maxAnisotropy);
@@ -294,6 +300,10 @@ void Renderer::Shutdown() {
 bool Renderer::IsReady() { return S().ready; }
 bool Renderer::IsGles() { return S().gles; }
 const RenderStats& Renderer::Stats() { return S().stats; }
+
+void Renderer::Finish() {
+    if (S().ready) glFinish();
+}
 
 bool Renderer::CompileShader(const std::string& name, std::string& log) {
     if (!S().ready) {
@@ -468,9 +478,39 @@ void DrawDepth(Program& p, const Mat4& viewProj, int& drawCalls) {
     }
 }
 
+// What the shadow map depends on: the light and every caster's model, pose and materials.
+// Rooms rarely move, so an unchanged signature keeps last frame's map.
+uint64_t ShadowSignature(const Light& light, int size) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    };
+    mix(light.GetInstanceID());
+    mix(light.transform->version());
+    mix(static_cast<uint64_t>(light.type));
+    uint32_t bits[2];
+    std::memcpy(&bits[0], &light.spotAngle, 4);
+    std::memcpy(&bits[1], &light.range, 4);
+    mix(bits[0] | (static_cast<uint64_t>(bits[1]) << 32));
+    mix(static_cast<uint64_t>(size));
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (!r->castShadows || !r->model) continue;
+        mix(r->GetInstanceID());
+        mix(r->transform->version());
+        mix(reinterpret_cast<uintptr_t>(r->model.get()));
+        mix(std::hash<std::string>()(r->part));
+        for (int i = 0, n = r->materialCount(); i < n; i++) {
+            auto m = r->sharedMaterial(i);
+            mix(reinterpret_cast<uintptr_t>(m.get()) ^ (m && m->transparent ? 1 : 0));
+        }
+    }
+    return h;
+}
+
 void RenderShadowMap() {
     auto& s = S();
     auto& sh = s.shadow;
+    const Light* previous = sh.on ? sh.light : nullptr;
     sh.on = false;
     sh.light = nullptr;
     for (Light* l : Light::All())
@@ -481,6 +521,13 @@ void RenderShadowMap() {
     if (!sh.light) return;
     Program* p = GetProgram("shadow");
     if (!p) return;
+    int size = std::clamp(s.options.shadowMapSize, 256, 8192);
+    uint64_t signature = ShadowSignature(*sh.light, size);
+    if (previous == sh.light && signature == sh.signature && sh.tex) {
+        sh.on = true;
+        return;
+    }
+    sh.signature = signature;
 
     Mat4 view = ViewOf(*sh.light->transform), proj;
     if (sh.light->type == LightType::Spot) {
@@ -497,7 +544,10 @@ void RenderShadowMap() {
             hi = any ? glm::max(hi, b) : b;
             any = true;
         }
-        if (!any) return;
+        if (!any) {
+            sh.signature = 0;
+            return;
+        }
         Vec3 c = (lo + hi) * 0.5f;
         float radius = glm::length(hi - lo) * 0.5f + 0.1f;
         Vec3 fwd = sh.light->transform->forward();
@@ -506,7 +556,7 @@ void RenderShadowMap() {
         view = glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(glm::translate(Mat4(1), eye) * rot);
         proj = glm::ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
     }
-    EnsureShadowMap(std::clamp(s.options.shadowMapSize, 256, 8192));
+    EnsureShadowMap(size);
     glBindFramebuffer(GL_FRAMEBUFFER, sh.fbo);
     glViewport(0, 0, sh.size, sh.size);
     glDisable(GL_SCISSOR_TEST);
@@ -534,6 +584,7 @@ namespace {
 
 struct DrawItem {
     MeshRenderer* renderer;
+    uint32_t lights;  // mask into the pass's lights
     const ModelPart* part;
     const ModelSubMesh* sub;
     Material* material;
@@ -558,18 +609,48 @@ void SetPassUniforms(Program& p, const PassInfo& pass) {
     Uniform(p, "u_ambient", pass.ambient);
     Uniform(p, "u_fogColor", pass.fogColor);
     Uniform(p, "u_fogDensity", pass.fogDensity);
-    Uniform(p, "u_lightCount", pass.lights.count);
-    if (pass.lights.count > 0) {
-        GLint l;
-        if ((l = p.Loc("u_lightPos")) >= 0) glUniform4fv(l, pass.lights.count, &pass.lights.pos[0][0]);
-        if ((l = p.Loc("u_lightColor")) >= 0) glUniform4fv(l, pass.lights.count, &pass.lights.color[0][0]);
-        if ((l = p.Loc("u_lightSpot")) >= 0) glUniform4fv(l, pass.lights.count, &pass.lights.spot[0][0]);
-        if ((l = p.Loc("u_lightExtra")) >= 0) glUniform4fv(l, pass.lights.count, &pass.lights.extra[0][0]);
-    }
     Uniform(p, "u_shadowOn", s.shadow.on ? 1 : 0);
     Uniform(p, "u_shadowMatrix", s.shadow.matrix);
-    Uniform(p, "u_shadowTexel", Vec2(1.0f / static_cast<float>(std::max(s.shadow.size, 1))));
     p.frameStamp = s.passStamp;
+    p.lightMask = ~0u;  // none sent yet in this pass
+}
+
+// Sends the pass's lights picked by `mask` (bit i = light i), unless the program has them.
+void SetLights(Program& p, const LightSet& all, uint32_t mask) {
+    if (p.lightMask == mask) return;
+    p.lightMask = mask;
+    LightSet set;
+    for (int i = 0; i < all.count; i++) {
+        if (!(mask & (1u << i))) continue;
+        int k = set.count++;
+        set.pos[k] = all.pos[i];
+        set.color[k] = all.color[i];
+        set.spot[k] = all.spot[i];
+        set.extra[k] = all.extra[i];
+    }
+    Uniform(p, "u_lightCount", set.count);
+    if (set.count == 0) return;
+    GLint l;
+    if ((l = p.Loc("u_lightPos")) >= 0) glUniform4fv(l, set.count, &set.pos[0][0]);
+    if ((l = p.Loc("u_lightColor")) >= 0) glUniform4fv(l, set.count, &set.color[0][0]);
+    if ((l = p.Loc("u_lightSpot")) >= 0) glUniform4fv(l, set.count, &set.spot[0][0]);
+    if ((l = p.Loc("u_lightExtra")) >= 0) glUniform4fv(l, set.count, &set.extra[0][0]);
+}
+
+// The lights that can reach a box: directional ones always, the others when their range does.
+uint32_t LightsReaching(const LightSet& all, Vec3 lo, Vec3 hi) {
+    uint32_t mask = 0;
+    for (int i = 0; i < all.count; i++) {
+        if (all.pos[i].w < 0.5f) {
+            mask |= 1u << i;
+            continue;
+        }
+        Vec3 c(all.pos[i]);
+        Vec3 nearest = glm::clamp(c, lo, hi);
+        float range = 1.0f / all.color[i].w;
+        if (glm::dot(nearest - c, nearest - c) <= range * range) mask |= 1u << i;
+    }
+    return mask;
 }
 
 std::shared_ptr<Texture> DefaultTexture(const std::string& name) {
@@ -622,6 +703,7 @@ void Draw(const DrawItem& d, const PassInfo& pass, Program*& current) {
         current = d.program;
     }
     if (d.program->frameStamp != s.passStamp) SetPassUniforms(*d.program, pass);
+    SetLights(*d.program, pass.lights, d.lights);
     Uniform(*d.program, "u_model", d.world);
     Uniform(*d.program, "u_normalMatrix", Mat3(glm::transpose(glm::inverse(Mat3(d.world)))));
     Uniform(*d.program, "u_transparent", d.transparent ? 1 : 0);
@@ -698,6 +780,7 @@ void RenderCamera(Camera& cam, int frameW, int frameH) {
         Mat4 world = r->transform->localToWorldMatrix();
         float dist = glm::dot((lo + hi) * 0.5f - pass.eye, camFwd);
         bool tintBlends = r->color.a < 0.999f;
+        uint32_t lights = LightsReaching(pass.lights, lo, hi);
         for (const ModelPart* part : r->DrawnParts()) {
             Mat4 partWorld = world * glm::translate(Mat4(1), part->pivot);
             for (const ModelSubMesh& sm : part->submeshes) {
@@ -707,7 +790,7 @@ void RenderCamera(Camera& cam, int frameW, int frameH) {
                 Program* prog = ProgramFor(*m);
                 if (!prog) continue;
                 bool transparent = m->transparent || tintBlends || m->color.a < 0.999f;
-                items.push_back({r, part, &sm, m, prog, partWorld, dist, transparent});
+                items.push_back({r, lights, part, &sm, m, prog, partWorld, dist, transparent});
             }
         }
     }

@@ -42,6 +42,7 @@ public:
     std::vector<GLint> propertyLocations;  // parallel to properties
     uint64_t generation = 0;  // the context it belongs to
     uint64_t frameStamp = 0;  // the pass whose shared uniforms it holds
+    uint32_t lightMask = 0;   // which of the pass's lights its light uniforms hold
 
     GLint Loc(const char* uniform);
 

@@ -1,0 +1,77 @@
+// Frame cost of the renderer: the fixture room (lit, textured, shadowed) at 1280×720 under the
+// off-screen GL driver.
+//
+//   ./build/bench_render
+//
+// Counters: fps and frame_ms are wall-clock and include waiting for the GPU; cpu_ms is the CPU
+// time of the whole process per frame — llvmpipe rasterises on the CPU in its own threads, so
+// this is the total work of a frame and, unlike wall time, does not depend on how busy the
+// machine is. The "CPU" column is the main thread alone: the engine's own share (frame step,
+// culling, sorting, issuing draws). draw_calls and triangles are per frame, shadow pass included.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+
+#include "engine/asset/Resources.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Engine.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/SceneManager.h"
+
+using namespace eng;
+
+namespace {
+
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3);
+}
+
+bool SetUpRoom(int w, int h) {
+    static bool ready = [] {
+        Log::SetEnabled(false);
+        Resources::SetRoots({ROOMLOCK_ASSET_DIR "/../tests/fixtures/render", ROOMLOCK_ASSET_DIR, ROOMLOCK_GEN_ASSET_DIR});
+        return InitOffscreenGl(1280, 720) && SceneManager::LoadScene("room");
+    }();
+    Screen::SetSize(w, h);
+    return ready;
+}
+
+void BM_RenderRoom(benchmark::State& state) {
+    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    if (!SetUpRoom(w, h)) {
+        state.SkipWithError("no off-screen GL context or no fixture room");
+        return;
+    }
+    for (int i = 0; i < 3; i++) {  // uploads and shader builds stay out of the figures
+        Engine::Step(1.0f / 60);
+        Renderer::RenderFrame(w, h);
+    }
+    Renderer::Finish();
+    double cpuStart = ProcessCpuMs();
+    for (auto _ : state) {
+        Engine::Step(1.0f / 60);
+        Renderer::RenderFrame(w, h);
+        Renderer::Finish();
+    }
+    double cpu = ProcessCpuMs() - cpuStart;
+    const RenderStats& s = Renderer::Stats();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frame_ms"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["triangles"] = s.triangles;
+    state.counters["lights"] = s.lights;
+}
+BENCHMARK(BM_RenderRoom)->Args({1280, 720})->Args({640, 360})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
