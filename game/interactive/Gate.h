@@ -37,7 +37,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The closed pose is taken once: before the first frame, or at the first Set* call when a
+    // level script drives the door earlier.
+    void TakeOrigin();
     void KillTween();
+    void PlaySound(const char* name);
+    bool originTaken = false;
     std::shared_ptr<eng::Tween> curTween;
 };
 

@@ -1,0 +1,15 @@
+#include "game/interactive/CallToLevel.h"
+
+#include "engine/serialize/ComponentRegistry.h"
+#include "engine/serialize/FieldIO.h"
+
+namespace game {
+
+bool CallToLevel::InteractiveLogic() {
+    InteractiveBase::CallToLevel();
+    return false;
+}
+
+ENG_REGISTER_COMPONENT(CallToLevel, InteractiveBase);
+
+}  // namespace game
