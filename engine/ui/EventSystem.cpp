@@ -111,16 +111,18 @@ void Press(Pointer& p, Vec2 pos) {
     d.dragging = false;
     d.eligibleForClick = true;
     d.used = false;
-    GameObject* go = HitObject(pos);
-    UpdateHover(p, go);
-    EventSystem::SetSelectedGameObject(go ? HandlerOf<ISelectHandler>(go) : nullptr);
-    GameObject* down = go ? HandlerOf<IPointerDownHandler>(go) : nullptr;
-    GameObject* click = go ? HandlerOf<IPointerClickHandler>(go) : nullptr;
+    // Handlers may destroy anything, this object included: hold it weakly between calls.
+    Ref<GameObject> hit = HitObject(pos);
+    UpdateHover(p, hit.Get());
+    EventSystem::SetSelectedGameObject(hit ? HandlerOf<ISelectHandler>(hit.Get()) : nullptr);
+    GameObject* go = hit.Get();
+    Ref<GameObject> down = go ? HandlerOf<IPointerDownHandler>(go) : nullptr;
+    Ref<GameObject> click = go ? HandlerOf<IPointerClickHandler>(go) : nullptr;
     d.rawPointerPress = go;
     d.pointerPress = down ? down : click;
     p.clickPress = click;
     d.pointerDrag = go ? HandlerOf<IDragHandler>(go) : nullptr;
-    if (down) Send<IPointerDownHandler>(down, [&](IPointerDownHandler* h) { h->OnPointerDown(d); });
+    if (down) Send<IPointerDownHandler>(down.Get(), [&](IPointerDownHandler* h) { h->OnPointerDown(d); });
     if (d.pointerDrag)
         Send<IInitializePotentialDragHandler>(d.pointerDrag.Get(), [&](IInitializePotentialDragHandler* h) {
             h->OnInitializePotentialDrag(d);
@@ -152,9 +154,9 @@ void Move(Pointer& p, Vec2 pos, bool pressed) {
 void Release(Pointer& p, Vec2 pos, bool canceled) {
     auto& d = p.data;
     Move(p, pos, true);
-    GameObject* go = canceled ? nullptr : HitObject(pos);
+    Ref<GameObject> hit = canceled ? nullptr : HitObject(pos);
     if (d.pointerPress) Send<IPointerUpHandler>(d.pointerPress.Get(), [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
-    GameObject* click = go ? HandlerOf<IPointerClickHandler>(go) : nullptr;
+    GameObject* click = hit ? HandlerOf<IPointerClickHandler>(hit.Get()) : nullptr;
     if (!canceled && d.eligibleForClick && p.clickPress && p.clickPress.Get() == click) {
         float now = Time::realtimeSinceStartup();
         d.clickCount = now - d.clickTime < 0.3f ? d.clickCount + 1 : 1;
@@ -243,7 +245,7 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
         return UiSystem::Raycast(Input::mousePosition(), hit);
     }
     for (const Touch& t : Input::touches())
-        if (t.fingerId == pointerId && !t.synthetic) return UiSystem::Raycast(t.position, hit);
+        if (t.fingerId == pointerId) return UiSystem::Raycast(t.position, hit);
     return false;
 }
 

@@ -108,6 +108,25 @@ TEST_F(EventsTest, PressSelectsAndEnterExitFollowTheFinger) {
     EXPECT_EQ(EventSystem::currentSelectedGameObject(), nullptr);
 }
 
+TEST_F(EventsTest, TheSelectedElementIsUpdatedEveryFrameUntilDeselected) {
+    struct Counter : Component, ISelectHandler, IUpdateSelectedHandler {
+        int updates = 0;
+        void OnSelect(const BaseEventData&) override {}
+        void OnUpdateSelected(const BaseEventData&) override { updates++; }
+    };
+    Image* b = Button("Sel", canvas->transform, {0, 0});
+    auto* counter = b->gameObject->AddComponent<Counter>();
+    h.Tap(At({0, 0}));
+    int afterTap = counter->updates;
+    EXPECT_GE(afterTap, 1);
+    h.Frames(5);
+    EXPECT_EQ(counter->updates, afterTap + 5);
+    h.Tap(At({700, 400}));
+    int afterDeselect = counter->updates;
+    h.Frames(3);
+    EXPECT_EQ(counter->updates, afterDeselect);
+}
+
 TEST_F(EventsTest, PointerOverUiIsAnsweredPerFinger) {
     Button("Hud", canvas->transform, {0, 0});
     Input::FeedTouch(0, TouchPhase::Began, At({0, 0}));   // on the button

@@ -211,3 +211,35 @@ TEST(FontFallback, CharactersMissingFromTheSubsetComeFromTheSystemCollection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextLayoutTest, NineAlignmentsPlaceTheBlockInTheBox) {
+    // One short line in a 400x300 box: where its glyphs' bounds fall, per alignment.
+    for (int a = 0; a < 9; a++) {
+        TextSettings st = Box(30, {400, 300});
+        st.alignment = static_cast<TextAnchor>(a);
+        TextLayoutResult r;
+        TextLayout::Generate("Mg", st, r, true);
+        ASSERT_EQ(r.quads.size(), 2u);
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (auto& q : r.quads) {
+            lo = glm::min(lo, q.lo);
+            hi = glm::max(hi, q.hi);
+        }
+        Vec2 mid = (lo + hi) * 0.5f;
+        int col = a % 3, row = a / 3;
+        float expectX = col == 0 ? 0 : col == 1 ? 200 : 400;
+        float expectY = row == 0 ? 300 : row == 1 ? 150 : 0;
+        float edgeX = col == 0 ? lo.x : col == 1 ? mid.x : hi.x;
+        float edgeY = row == 0 ? hi.y : row == 1 ? mid.y : lo.y;
+        EXPECT_NEAR(edgeX, expectX, 6) << "alignment " << a;
+        EXPECT_NEAR(edgeY, expectY, 16) << "alignment " << a;  // line box vs ink: within the line's leading
+        EXPECT_GE(lo.x, -1);
+        EXPECT_LE(hi.x, 401);
+        EXPECT_GE(lo.y, -1);
+        EXPECT_LE(hi.y, 301);
+    }
+}
+
+}  // namespace

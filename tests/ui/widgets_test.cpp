@@ -82,6 +82,14 @@ TEST_F(WidgetsTest, SlicedImageKeepsItsBordersAndSimpleFillsTheRect) {
     UiSystem::BuildDrawList(list);
     ASSERT_EQ(list.vertices.size(), 4u);
     EXPECT_EQ(list.vertices[2].pos, Vec2(960 + 75, 640));
+
+    // A square sprite kept square in a wide rectangle, placed by the pivot (bottom left).
+    img->type = ImageType::Simple;
+    img->preserveAspect = true;
+    UiSystem::BuildDrawList(list);
+    ASSERT_EQ(list.vertices.size(), 4u);
+    EXPECT_EQ(list.vertices[0].pos, Vec2(960, 540));
+    EXPECT_EQ(list.vertices[2].pos, Vec2(1060, 640));
 }
 
 TEST_F(WidgetsTest, DrawListFollowsCanvasOrderGroupAlphaAndMasks) {

@@ -122,8 +122,11 @@ int main(int argc, char** argv) {
     json desc = json::parse(ss.str(), nullptr, false);
     if (desc.is_discarded() || !desc.is_object() || !desc.contains("sprites") || !desc["sprites"].is_array())
         return Fail(description + ": expected {\"sprites\": [...]} (valid JSON)");
-    int padding = desc.value("padding", 2);
-    int maxSize = desc.value("maxSize", 2048);
+    auto intField = [&](const char* key, int fallback) {
+        return desc.contains(key) && desc[key].is_number_integer() ? desc[key].get<int>() : fallback;
+    };
+    int padding = intField("padding", 2);
+    int maxSize = intField("maxSize", 2048);
     padding = std::clamp(padding, 0, 64);
     maxSize = std::clamp(maxSize, 16, 8192);
 
@@ -140,7 +143,7 @@ int main(int argc, char** argv) {
         if (e.contains("border")) {
             const auto& b = e["border"];
             if (!b.is_array() || b.size() != 4) return Fail(description + ": border of '" + pic.name + "' must be [l, b, r, t]");
-            for (int k = 0; k < 4; k++) pic.border[k] = b[k].is_number() ? std::max(0, b[k].get<int>()) : 0;
+            for (int k = 0; k < 4; k++) pic.border[k] = b[k].is_number() ? std::max(0, static_cast<int>(b[k].get<double>())) : 0;
         }
         std::string found;
         if (!SafeResourcePath(source)) {
