@@ -24,7 +24,7 @@
 #define ROOMLOCK_COMPLETE_HAS_ADS 1
 #include "game/native/SDK.h"
 #endif
-#include "game/story/UiParts.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/MainUi.h"
 #include "game/ui/ScenesManager.h"
 #include "game/ui/UIEventListener.h"
@@ -52,21 +52,21 @@ void CompletePanel::Awake() {
     }
     eyeNumer = static_cast<float>(GetEyeNum);
 
-    eng::GameObject* containerObj = UiParts::Obj(transform, "Container");
+    eng::GameObject* containerObj = UiParts::OptionalObject(transform, "Container");
     eng::Transform* c = containerObj ? containerObj->transform() : nullptr;
     if (!c) eng::Log::Error("CompletePanel: no \"Container\"");
 
-    if (auto* t = UiParts::Get<eng::Text>(c, "levelText"))
+    if (auto* t = UiParts::Optional<eng::Text>(c, "levelText"))
         t->text = Lang(LanguageManager::PART) + "-" + std::to_string(level ? level->levelNum : 0);
-    if (auto* t = UiParts::Get<eng::Text>(c, "congratulate")) t->text = Lang(LanguageManager::CONGRATULATIONS);
+    if (auto* t = UiParts::Optional<eng::Text>(c, "congratulate")) t->text = Lang(LanguageManager::CONGRATULATIONS);
 
     float elapsed = control ? eng::Time::time() - control->startTime : 0;
     if (level && control) level->UpdateMostSpeed(elapsed);
-    if (auto* t = UiParts::Get<eng::Text>(c, "time")) t->text = Lang(LanguageManager::TIME);
-    if (auto* t = UiParts::Get<eng::Text>(c, "time/Text"))
+    if (auto* t = UiParts::Optional<eng::Text>(c, "time")) t->text = Lang(LanguageManager::TIME);
+    if (auto* t = UiParts::Optional<eng::Text>(c, "time/Text"))
         t->text = Lang(LanguageManager::TIME) + ":" + TimeTools::GetMillionSecondStr(elapsed);
 
-    if (eng::GameObject* memorial = UiParts::Obj(c, "memorialText")) {
+    if (eng::GameObject* memorial = UiParts::OptionalObject(c, "memorialText")) {
         if (auto* t = memorial->GetComponent<eng::Text>()) t->text = Lang(LanguageManager::MEMORIAL);
         std::vector<eng::Image*> icons = memorial->GetComponentsInChildren<eng::Image>();
         int got = control ? control->curMemorialNum : 0;
@@ -74,15 +74,15 @@ void CompletePanel::Awake() {
             if (auto sprite = AtlasManager::Instance()->GetSpriteByName("UICommon", "memorialGetInGame")) icons[i]->sprite = sprite;
     }
 
-    if (auto* t = UiParts::Get<eng::Text>(c, "rewardText")) t->text = Lang(LanguageManager::REWARD);
-    rewardNumText = UiParts::Get<eng::Text>(c, "rewardText/Text");
+    if (auto* t = UiParts::Optional<eng::Text>(c, "rewardText")) t->text = Lang(LanguageManager::REWARD);
+    rewardNumText = UiParts::Optional<eng::Text>(c, "rewardText/Text");
     if (rewardNumText) rewardNumText->text = "+" + std::to_string(GetEyeNum);
 
-    adBtn = UiParts::Obj(c, "adButton");
+    adBtn = UiParts::OptionalObject(c, "adButton");
     if (adBtn) UIEventListener::Get(adBtn, true)->onClick = [this](eng::GameObject* o) { OnClickAdBtn(o); };
-    if (auto* t = UiParts::Get<eng::Text>(c, "adButton/get")) t->text = Lang(LanguageManager::GET);
+    if (auto* t = UiParts::Optional<eng::Text>(c, "adButton/get")) t->text = Lang(LanguageManager::GET);
 
-    noThanks = UiParts::Get<eng::Text>(c, "no,thanks");
+    noThanks = UiParts::Optional<eng::Text>(c, "no,thanks");
     if (noThanks) {
         noThanks->text = Lang(LanguageManager::NO_THANKS);
         noThanks->SetAlpha(0);

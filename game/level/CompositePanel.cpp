@@ -10,19 +10,19 @@
 #include "game/level/CompositeUi.h"
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
-#include "game/story/UiParts.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/UIEventListener.h"
 
 namespace game {
 
 void CompositePanel::Awake() {
-    eng::GameObject* container = UiParts::Obj(transform, "Container");
+    eng::GameObject* container = UiParts::OptionalObject(transform, "Container");
     eng::Transform* c = container ? container->transform() : nullptr;
-    if (eng::GameObject* materialRoot = UiParts::Obj(c, "materialRoot"))
+    if (eng::GameObject* materialRoot = UiParts::OptionalObject(c, "materialRoot"))
         compositeUis = materialRoot->GetComponentsInChildren<CompositeUi>();
-    compositeBtn = UiParts::Obj(c, "compositeBtn");
-    compositeText = UiParts::Get<eng::Text>(c, "compositeBtn/Text");
-    titleText = UiParts::Get<eng::Text>(c, "title");
+    compositeBtn = UiParts::OptionalObject(c, "compositeBtn");
+    compositeText = UiParts::Optional<eng::Text>(c, "compositeBtn/Text");
+    titleText = UiParts::Optional<eng::Text>(c, "title");
     if (!container || compositeUis.empty() || !compositeBtn || !compositeText || !titleText)
         eng::Log::Error("CompositePanel: needs \"Container\" with \"materialRoot\" displays, \"compositeBtn/Text\" and \"title\"");
 

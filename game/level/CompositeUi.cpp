@@ -4,13 +4,13 @@
 #include "engine/serialize/FieldIO.h"
 #include "game/core/AtlasManager.h"
 #include "game/data/GamePropData.h"
-#include "game/story/UiParts.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/AspectRatioTool.h"
 
 namespace game {
 
 void CompositeUi::Awake() {
-    propImage = UiParts::Get<AspectRatioTool>(transform, "Image");
+    propImage = UiParts::Optional<AspectRatioTool>(transform, "Image");
     if (!propImage) eng::Log::Error("CompositeUi on \"%s\": no AspectRatioTool on \"Image\"", gameObject->name.c_str());
 }
 

@@ -7,15 +7,15 @@
 #include "engine/ui/Text.h"
 #include "game/core/EventDispatcher.h"
 #include "game/data/UserDataManager.h"
-#include "game/story/UiParts.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/UIEventListener.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
 
 void EyesUi::Awake() {
-    eyeNumText = UiParts::Get<eng::Text>(transform, "Text");
-    addBtn = UiParts::Obj(transform, "add");
+    eyeNumText = UiParts::Optional<eng::Text>(transform, "Text");
+    addBtn = UiParts::OptionalObject(transform, "add");
     if (!eyeNumText || !addBtn) eng::Log::Error("EyesUi on \"%s\": needs \"Text\" and \"add\"", gameObject->name.c_str());
     if (addBtn)
         UIEventListener::Get(addBtn, true)->onClick = [](eng::GameObject*) {

@@ -15,7 +15,7 @@
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
 #include "game/story/DialogPanel.h"
-#include "game/story/UiParts.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/UIEventListener.h"
 #include "game/ui/UIManager.h"
 
@@ -27,16 +27,16 @@ constexpr const char* PROP_SLOT_TEMPLATE = "UI/GamePropUi";
 }  // namespace
 
 void GamePanel::Awake() {
-    cameraBackBtn = UiParts::Obj(transform, "cameraBackBtn");
-    if (eng::GameObject* root = UiParts::Obj(transform, "gamePropList/Scroll View/Viewport/Content"))
+    cameraBackBtn = UiParts::OptionalObject(transform, "cameraBackBtn");
+    if (eng::GameObject* root = UiParts::OptionalObject(transform, "gamePropList/Scroll View/Viewport/Content"))
         gamePropRoot = root->transform();
-    pauseBtn = UiParts::Obj(transform, "pauseBtn");
-    hintBtn = UiParts::Obj(transform, "hintBtn");
-    dialogPanel = UiParts::Get<DialogPanel>(transform, "DialogPanel");
-    if (eng::GameObject* memorialRoot = UiParts::Obj(transform, "memorialRoot"))
+    pauseBtn = UiParts::OptionalObject(transform, "pauseBtn");
+    hintBtn = UiParts::OptionalObject(transform, "hintBtn");
+    dialogPanel = UiParts::Optional<DialogPanel>(transform, "DialogPanel");
+    if (eng::GameObject* memorialRoot = UiParts::OptionalObject(transform, "memorialRoot"))
         memorialUis = memorialRoot->GetComponentsInChildren<eng::Image>();
-    gamePropList = UiParts::Obj(transform, "gamePropList");
-    listBtn = UiParts::Get<eng::Image>(transform, "listBtn");
+    gamePropList = UiParts::OptionalObject(transform, "gamePropList");
+    listBtn = UiParts::Optional<eng::Image>(transform, "listBtn");
     if (!cameraBackBtn || !gamePropRoot || !pauseBtn || !hintBtn || !dialogPanel || !gamePropList || !listBtn)
         eng::Log::Error("GamePanel: a part is missing (cameraBackBtn, gamePropList/Scroll View/Viewport/Content, "
                         "pauseBtn, hintBtn, DialogPanel, listBtn)");

@@ -7,17 +7,17 @@
 #include "game/core/AtlasManager.h"
 #include "game/data/GamePropData.h"
 #include "game/level/GamePanel.h"
-#include "game/story/UiParts.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/AspectRatioTool.h"
 #include "game/ui/UIEventListener.h"
 
 namespace game {
 
 void GamePropUi::Awake() {
-    propImage = UiParts::Get<eng::Image>(transform, "propImage");
+    propImage = UiParts::Optional<eng::Image>(transform, "propImage");
     propImageRect = propImage ? propImage->rectTransform() : nullptr;
-    propImageTool = UiParts::Get<AspectRatioTool>(transform, "propImage");
-    selectBg = UiParts::Obj(transform, "selectBg");
+    propImageTool = UiParts::Optional<AspectRatioTool>(transform, "propImage");
+    selectBg = UiParts::OptionalObject(transform, "selectBg");
     if (!propImage || !propImageTool || !selectBg)
         eng::Log::Error("GamePropUi: needs \"propImage\" with an image and an AspectRatioTool, and \"selectBg\"");
     UIEventListener::Get(gameObject, true)->onClick = [this](eng::GameObject*) {

@@ -12,7 +12,7 @@
 #include "game/data/GamePropData.h"
 #include "game/data/LanguageManager.h"
 #include "game/level/RendererGameProp.h"
-#include "game/story/UiParts.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/UIEventListener.h"
 
 namespace game {
@@ -22,14 +22,14 @@ constexpr const char* RENDER_CAMERA_TEMPLATE = "Prefabs/RenderCamera";
 }
 
 void PropMessagePanel::Awake() {
-    propImage = UiParts::Get<eng::Image>(transform, "propImage");
-    imageText = UiParts::Get<eng::Text>(transform, "propImage/nameText");
-    okBtn = UiParts::Obj(transform, "okBtn");
-    render3DTexture = UiParts::Obj(transform, "RawImage");
-    renderText = UiParts::Get<eng::Text>(transform, "RawImage/rawName");
+    propImage = UiParts::Optional<eng::Image>(transform, "propImage");
+    imageText = UiParts::Optional<eng::Text>(transform, "propImage/nameText");
+    okBtn = UiParts::OptionalObject(transform, "okBtn");
+    render3DTexture = UiParts::OptionalObject(transform, "RawImage");
+    renderText = UiParts::Optional<eng::Text>(transform, "RawImage/rawName");
     if (!propImage || !imageText || !okBtn || !render3DTexture || !renderText)
         eng::Log::Error("PropMessagePanel: needs \"propImage/nameText\", \"okBtn\" and \"RawImage/rawName\"");
-    if (auto* okText = UiParts::Get<eng::Text>(transform, "okBtn/Text")) okText->text = UiParts::Lang(LanguageManager::OK);
+    if (auto* okText = UiParts::Optional<eng::Text>(transform, "okBtn/Text")) okText->text = UiParts::Lang(LanguageManager::OK);
     if (okBtn) UIEventListener::Get(okBtn, true)->onClick = [this](eng::GameObject* o) { CloseThis(o); };
 }
 

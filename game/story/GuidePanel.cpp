@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/AtlasManager.h"
 #include "game/data/LanguageManager.h"
-#include "game/story/UiParts.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/UIEventListener.h"
 
 namespace game {
@@ -18,11 +18,11 @@ constexpr const char* GUIDE_ATLAS = "GuidePanel";
 void GuidePanel::Awake() { InitComponent(); }
 
 void GuidePanel::InitComponent() {
-    guideImage = UiParts::Get<eng::Image>(transform, "Container/guideImage");
-    guideText = UiParts::Get<eng::Text>(transform, "Container/Guide");
-    guideDescText = UiParts::Get<eng::Text>(transform, "Container/Guide/Text");
-    nextBtn = UiParts::Obj(transform, "Container/nextBtn");
-    nextBtnText = UiParts::Get<eng::Text>(transform, "Container/nextBtn/Text");
+    guideImage = UiParts::Optional<eng::Image>(transform, "Container/guideImage");
+    guideText = UiParts::Optional<eng::Text>(transform, "Container/Guide");
+    guideDescText = UiParts::Optional<eng::Text>(transform, "Container/Guide/Text");
+    nextBtn = UiParts::OptionalObject(transform, "Container/nextBtn");
+    nextBtnText = UiParts::Optional<eng::Text>(transform, "Container/nextBtn/Text");
     if (!guideImage || !guideText || !guideDescText || !nextBtn || !nextBtnText)
         eng::Log::Error("GuidePanel: needs \"Container\" with \"guideImage\", \"Guide/Text\" and \"nextBtn/Text\"");
     if (guideText) guideText->text = UiParts::Lang(LanguageManager::GUIDE);

@@ -8,18 +8,18 @@
 #include "game/core/EventDispatcher.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/UserDataManager.h"
-#include "game/story/UiParts.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/UIEventListener.h"
 
 namespace game {
 
 void NamePanel::Awake() {
-    titleText = UiParts::Get<eng::Text>(transform, "Container/title");
+    titleText = UiParts::Optional<eng::Text>(transform, "Container/title");
     if (titleText) titleText->text = UiParts::Lang(LanguageManager::INPUT_YOUR_NAME);
-    inputName = UiParts::Get<eng::InputField>(transform, "Container/InputField");
-    okBtn = UiParts::Obj(transform, "Container/okBtn");
+    inputName = UiParts::Optional<eng::InputField>(transform, "Container/InputField");
+    okBtn = UiParts::OptionalObject(transform, "Container/okBtn");
     if (okBtn) UIEventListener::Get(okBtn, true)->onClick = [this](eng::GameObject* obj) { OnClickOkBtn(obj); };
-    okBtnText = UiParts::Get<eng::Text>(transform, "Container/okBtn/Text");
+    okBtnText = UiParts::Optional<eng::Text>(transform, "Container/okBtn/Text");
     if (okBtnText) okBtnText->text = UiParts::Lang(LanguageManager::OK);
     if (!titleText || !inputName || !okBtn || !okBtnText)
         eng::Log::Error("NamePanel: needs \"Container\" with \"title\", \"InputField\" and \"okBtn/Text\"");

@@ -17,7 +17,7 @@
 #include "game/data/SubTitleDataManager.h"
 #include "game/data/VideoData.h"
 #include "game/data/VideoDataManager.h"
-#include "game/story/UiParts.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -52,10 +52,10 @@ bool ParseId(const std::string& text, int& out) {
 }  // namespace
 
 void VideoPanel::Awake() {
-    eng::GameObject* playerObj = UiParts::Obj(transform, "videoPlayer");
+    eng::GameObject* playerObj = UiParts::OptionalObject(transform, "videoPlayer");
     videoPlayer = playerObj ? playerObj->GetComponent<eng::VideoPlayer>() : nullptr;
-    renderImage = UiParts::Get<eng::RawImage>(transform, "RawImage");
-    subTitleText = UiParts::Get<eng::Text>(transform, "subtitle");
+    renderImage = UiParts::Optional<eng::RawImage>(transform, "RawImage");
+    subTitleText = UiParts::Optional<eng::Text>(transform, "subtitle");
     audioSource = playerObj ? playerObj->GetComponent<eng::AudioSource>() : nullptr;
     if (!videoPlayer || !renderImage || !subTitleText)
         eng::Log::Error("VideoPanel: needs \"videoPlayer\" with a video player, \"RawImage\" and \"subtitle\"");

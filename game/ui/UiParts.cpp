@@ -16,8 +16,9 @@ void UiParts::SetText(eng::Text* label, const std::string& text) {
 
 std::string UiParts::Lang(const std::string& key) {
     if (auto* lm = LanguageManager::Instance()) return lm->GetLanguageByKey(key);
+    // A bare world (tools, tests) shows the key itself rather than nothing.
     eng::Log::Error("UI: no language manager for the key \"%s\"", key.c_str());
-    return {};
+    return key;
 }
 
 }  // namespace game

@@ -58,8 +58,8 @@ public:
     static void SetActive(eng::GameObject* obj, bool active) {
         if (obj) obj->SetActive(active);
     }
-    // The text of a language key (the missing-key placeholder when the table lacks it; a
-    // logged empty text when the language manager is not there).
+    // The text of a language key (the missing-key placeholder when the table lacks it; the
+    // key itself, logged, when the language manager is not there).
     static std::string Lang(const std::string& key);
 };
 
