@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/RenderSettings.h"
@@ -340,10 +341,18 @@ TEST_F(GlTest, UiDrawsTexturesAndCameraPicturesTheRightWayUpWithClips) {
     EXPECT_TRUE(Near(p.At(5, 5), {128, 128, 128, 255}, 3));
 }
 
-TEST_F(GlTest, BrokenUiListsAndUnknownShadersAreSurvived) {
+TEST_F(GlTest, BrokenContentIsSurvivedAndNamed) {
     LogCapture log;
     MakeCamera({0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
     Shape("Odd", "Quad", Mat("no_such_shader", Color::Red()), {0, 0, 0});
+    // Models made in code with an index past the vertices, or a submesh past the indices.
+    for (auto [name, x] : {std::pair{"BadIndex", -2.0f}, std::pair{"BadSubmesh", 2.0f}}) {
+        auto model = MeshBuilder::ToModel(MeshBuilder::Quad(), name);
+        if (x < 0) model->parts[0].indices[1] = 999;
+        else model->parts[0].submeshes[0].indexCount = 600;
+        MeshRenderer* r = Shape(name, "Quad", Mat("unlit", Color::White()), {x, 0, 0});
+        r->model = model;
+    }
     SetUiDrawListProvider([](UiDrawList& list) {
         list.vertices.push_back({{0, 0}, {0, 0}, Color::White()});
         list.indices = {0, 1, 2};  // past the one vertex
@@ -357,6 +366,11 @@ TEST_F(GlTest, BrokenUiListsAndUnknownShadersAreSurvived) {
     Rgba c = p.At(W / 2, H / 2);
     EXPECT_GT(c.r, 50) << "the quad is still drawn, lit";
     EXPECT_LT(c.b, 20);
+    EXPECT_TRUE(log.Contains("has index 999 but 4 vertices"));
+    EXPECT_TRUE(log.Contains("submesh past its 6 indices"));
+    IVec2 bad = PixelOf({-2, 0, 0}), sub = PixelOf({2, 0, 0});
+    EXPECT_TRUE(Near(p.At(bad.x, bad.y), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(p.At(sub.x, sub.y), {0, 0, 255, 255}));
 }
 
 TEST_F(GlTest, ScreenshotWritesTheLastFrame) {

@@ -457,6 +457,14 @@ LightSet GatherLights(const Frustum& frustum, Vec3 eye) {
 // ============================================================ [5] shadow map
 namespace {
 
+// A submesh that runs past its part's indices (a model made in code): skipped, said once.
+void LogBadSubmesh(MeshRenderer& r, const ModelPart& part) {
+    static std::set<const ModelPart*> logged;
+    if (logged.insert(&part).second)
+        Log::Error("%s: part '%s' has a submesh past its %zu indices; skipped", r.transform->GetPath().c_str(),
+                   part.name.c_str(), part.indices.size());
+}
+
 void DrawDepth(Program& p, const Mat4& viewProj, int& drawCalls) {
     Uniform(p, "u_viewProj", viewProj);
     for (MeshRenderer* r : MeshRenderer::All()) {
@@ -468,6 +476,7 @@ void DrawDepth(Program& p, const Mat4& viewProj, int& drawCalls) {
             Uniform(p, "u_model", world * glm::translate(Mat4(1), part->pivot));
             glBindVertexArray(mesh->vao);
             for (auto& sm : part->submeshes) {
+                if (static_cast<uint64_t>(sm.indexStart) + sm.indexCount > part->indices.size()) continue;
                 auto mat = r->sharedMaterial(static_cast<int>(sm.materialIndex));
                 if (mat && mat->transparent) continue;  // glass lets light through
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
@@ -785,6 +794,10 @@ void RenderCamera(Camera& cam, int frameW, int frameH) {
             Mat4 partWorld = world * glm::translate(Mat4(1), part->pivot);
             for (const ModelSubMesh& sm : part->submeshes) {
                 if (sm.indexCount == 0) continue;
+                if (static_cast<uint64_t>(sm.indexStart) + sm.indexCount > part->indices.size()) {
+                    LogBadSubmesh(*r, *part);
+                    continue;
+                }
                 std::shared_ptr<Material> mat = r->sharedMaterial(static_cast<int>(sm.materialIndex));
                 Material* m = mat ? mat.get() : s.defaultMaterial.get();
                 Program* prog = ProgramFor(*m);

@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlResources.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -82,7 +83,18 @@ GpuMesh* MeshOf(const ModelPart& cpart) {
     uint64_t gen = ContextGeneration();
     auto* m = static_cast<GpuMesh*>(part.gpu.get());
     if (m && m->generation == gen) return m;
+    if (m && m->refused) return nullptr;
     if (part.vertices.empty() || part.indices.empty()) return nullptr;
+    // Parts made in code skip the file checks; an index past the vertices would read outside
+    // the vertex buffer, so such a part is refused (and said so once).
+    uint32_t maxIndex = *std::max_element(part.indices.begin(), part.indices.end());
+    if (maxIndex >= part.vertices.size()) {
+        Log::Error("model part '%s' has index %u but %zu vertices; not drawn", part.name.c_str(), maxIndex, part.vertices.size());
+        auto refused = std::make_shared<GpuMesh>();
+        refused->refused = true;
+        part.gpu = refused;
+        return nullptr;
+    }
     auto fresh = std::make_shared<GpuMesh>();
     fresh->generation = gen;
     glGenVertexArrays(1, &fresh->vao);

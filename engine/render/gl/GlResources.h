@@ -18,9 +18,10 @@ void BindTexture(Texture& texture, int unit);
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     uint64_t generation = 0;
+    bool refused = false;  // bad data: never drawn
     ~GpuMesh();
 };
-// Null (logged once per part) when the part has no triangles.
+// Null when the part has no triangles, or (logged once) indices past its vertices.
 GpuMesh* MeshOf(const ModelPart& part);
 
 struct GpuTarget {
