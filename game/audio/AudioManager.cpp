@@ -54,7 +54,7 @@ AudioObject* AudioManager::InstantiateAudioSource(AudioType audioType, ClipType 
 std::shared_ptr<eng::AudioClip> AudioManager::GetAudioClipByName(const std::string& clipName) {
     if (auto it = curAudioDic.find(clipName); it != curAudioDic.end()) return it->second;
     std::string path = VOICES_FOLDER + clipName;
-    auto clip = eng::Resources::TryLoad<eng::AudioClip>(path);
+    auto clip = eng::Resources::Load<eng::AudioClip>(path);
     if (!clip) Util::LogMissingResource(path);
     curAudioDic[clipName] = clip;  // a miss too, so it is not searched again
     return clip;

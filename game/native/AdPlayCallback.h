@@ -2,6 +2,7 @@
 // AdPlayCallback: the game's answer object for one advert request. The plugin calls OnResult
 // once, from any thread; the action is never run there but queued on MainPool for the next
 // frame of the main loop.
+#include <cstdint>
 #include <functional>
 
 namespace game {
@@ -14,6 +15,9 @@ public:
 
     // Any thread.
     void OnResult(bool ret);
+
+private:
+    uint64_t generation_;  // MainPool's, when the request was made
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 // across scene loads) delivers every waiting answer each frame in order of arrival. Each item
 // is taken out under the lock and run after releasing it, so an action may request another
 // advert (or add items, delivered in the same loop) without blocking.
+#include <atomic>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -28,6 +30,9 @@ public:
     static void AddItem(MainPoolItem item);
     // Answers waiting for delivery (tests and diagnostics).
     static size_t PendingCount();
+    // Bumped when the engine's world is reset (tests): waiting answers are dropped then, and
+    // answers to requests of an earlier world are refused (AdPlayCallback).
+    static uint64_t Generation() { return generation_.load(); }
 
 protected:
     void Awake() override;
@@ -38,6 +43,7 @@ private:
     static void Deliver();
     static inline std::mutex lock_;
     static inline std::deque<MainPoolItem> map;  // answers in order of arrival
+    static inline std::atomic<uint64_t> generation_{0};
 };
 
 }  // namespace game

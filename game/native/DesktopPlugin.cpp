@@ -1,0 +1,85 @@
+#include "game/native/DesktopPlugin.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/Engine.h"
+#include "game/native/AdPlayCallback.h"
+#include "game/native/DesktopAdOverlay.h"
+#include "game/native/PluginThread.h"
+
+namespace game {
+
+namespace {
+
+std::string gChannelId;
+
+// Started on the first answer; lives until the process ends.
+PluginThread& AnswerThread() {
+    static PluginThread thread;
+    return thread;
+}
+
+void AnswerFromPluginThread(const std::shared_ptr<AdPlayCallback>& callback, bool ret) {
+    if (!callback) return;
+    AnswerThread().Post([callback, ret] { callback->OnResult(ret); });
+}
+
+}  // namespace
+
+void DesktopPlugin::SetChannelId(std::string channelId) { gChannelId = std::move(channelId); }
+const std::string& DesktopPlugin::ChannelId() { return gChannelId; }
+
+bool DesktopPlugin::exitGame() {
+    eng::Engine::quitRequested = true;
+    return true;
+}
+
+bool DesktopPlugin::playScreenOrVideo(int pos, std::shared_ptr<AdPlayCallback> callback) {
+    bool shown = DesktopAdOverlay::Show(pos, videoSeconds,
+                                        [callback](bool ret) { AnswerFromPluginThread(callback, ret); });
+    // Busy with another advert: this one is not shown, which the plugin answers as such.
+    if (!shown) AnswerFromPluginThread(callback, false);
+    return true;
+}
+
+bool DesktopPlugin::showBanner() {
+    DesktopAdOverlay::ShowBannerStrip();
+    return true;
+}
+
+bool DesktopPlugin::hideBanner() {
+    DesktopAdOverlay::HideBannerStrip();
+    return true;
+}
+
+bool DesktopPlugin::hideNative() { return true; }
+
+bool DesktopPlugin::playNative(int pos, int, int, int, int, std::shared_ptr<AdPlayCallback> callback) {
+    // No native-layout adverts on the desktop: answered as not shown.
+    eng::Log::Info("desktop plugin: no native advert for position %d", pos);
+    AnswerFromPluginThread(callback, false);
+    return true;
+}
+
+std::optional<bool> DesktopPlugin::checkCanPlayAtPosition(int, int) { return true; }
+
+std::optional<std::string> DesktopPlugin::getUid() { return std::string("desktop"); }
+
+bool DesktopPlugin::sendEvent(const std::string& eventName, const std::string& eventValue) {
+    eng::Log::Info("event (not sent anywhere): %s = %s", eventName.c_str(), eventValue.c_str());
+    return true;
+}
+
+std::optional<std::string> DesktopPlugin::getChannel() { return gChannelId; }
+
+bool DesktopPlugin::PressClose() {
+    DesktopAdOverlay* overlay = DesktopAdOverlay::Current();
+    if (!overlay) return false;
+    overlay->OnClickClose();
+    return true;
+}
+
+bool DesktopPlugin::IsAdvertShown() { return DesktopAdOverlay::Current() != nullptr; }
+
+bool DesktopPlugin::IsBannerShown() { return DesktopAdOverlay::BannerShown(); }
+
+}  // namespace game
