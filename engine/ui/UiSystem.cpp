@@ -122,10 +122,33 @@ void UiSystem::UpdateLayout() {
         if (c->isRootCanvas()) LayoutCanvas(c);
 }
 
+namespace {
+// What a nested canvas that draws on its own inherits from above it: group alpha and
+// switches, and the clips of masks.
+WalkState Inherited(GameObject* go) {
+    std::vector<GameObject*> chain;
+    for (GameObject* o = go->Parent(); o; o = o->Parent()) chain.push_back(o);
+    WalkState st;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        RectTransform* rt = RectTransform::Find(*it);
+        if (!rt) continue;
+        const UiParts& p = rt->Parts();
+        if (CanvasGroup* g = p.group.Get(); g && g->IsEnabled()) {
+            if (g->ignoreParentGroups) st = WalkState{g->alpha, g->blocksRaycasts, g->interactable, st.clip};
+            else st = WalkState{st.alpha * g->alpha, st.blocks && g->blocksRaycasts, st.interactable && g->interactable, st.clip};
+        }
+        Mask* m = p.mask.Get();
+        RectMask2D* rm = p.rectMask.Get();
+        if ((m && m->IsEnabled()) || (rm && rm->IsEnabled())) st.clip = st.clip.Intersect(rt->WorldRect());
+    }
+    return st;
+}
+}  // namespace
+
 void UiSystem::Collect(Canvas* canvas, std::vector<UiDrawItem>& out) {
     RectTransform::MemoScope memo;
     out.clear();
-    Walk(canvas->gameObject, WalkState{}, true, out);
+    Walk(canvas->gameObject, canvas->isRootCanvas() ? WalkState{} : Inherited(canvas->gameObject), true, out);
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) {

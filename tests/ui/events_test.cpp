@@ -177,6 +177,24 @@ TEST_F(EventsTest, HigherSortingOrderCanvasIsOnTop) {
     EXPECT_EQ(Only("Click"), (Events{"Middle.Click"}));
 }
 
+TEST_F(EventsTest, ANestedCanvasWithItsOwnOrderDrawsAboveHigherCanvases) {
+    Canvas* overlay = MakeCanvas("Overlay", 5);
+    Button("Over", overlay->transform, {0, 0});
+    Image* holder = MakeImage("Holder", canvas->transform, {.size = {400, 400}});
+    holder->raycastTarget = false;
+    auto* nested = holder->gameObject->AddComponent<Canvas>();
+    nested->overrideSorting = true;
+    nested->sortingOrder = 10;
+    Button("Popup", holder->transform, {0, 0});
+    h.Tap(At({0, 0}));
+    EXPECT_EQ(Only("Click"), (Events{"Popup.Click"}));
+    // It still takes the switches of the groups above it.
+    holder->gameObject->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    Journal().clear();
+    h.Tap(At({0, 0}));
+    EXPECT_EQ(Only("Click"), (Events{"Over.Click"}));
+}
+
 TEST_F(EventsTest, MaskedOutPartsOfAnElementAreNotHit) {
     Image* viewport = MakeImage("Viewport", canvas->transform, {.size = {200, 200}});
     viewport->raycastTarget = false;
