@@ -63,6 +63,8 @@ class Application {
 public:
     // Set when the window loses focus; the game reads it (to open its pause panel) and clears it.
     static inline bool focusLost = false;
+    // Called (between frames, on the main thread) when the window loses focus, if set.
+    static inline std::function<void()> onFocusLost;
     static bool HasFocus();
     static bool IsHeadless();
     static void SetFullscreen(bool on);

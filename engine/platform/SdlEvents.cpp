@@ -98,6 +98,7 @@ WindowRequest SdlEventTranslator::Handle(const SDL_Event& e, const PixelScale& s
             gHasFocus = false;
             Application::focusLost = true;
             ReleaseEverything();
+            if (Application::onFocusLost) Application::onFocusLost();
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             gHasFocus = true;
         }

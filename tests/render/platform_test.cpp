@@ -213,7 +213,11 @@ TEST_F(DesktopInput, KeysTextFocusAndQuit) {
     SDL_Event f{};
     f.type = SDL_WINDOWEVENT;
     f.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    int calls = 0;
+    Application::onFocusLost = [&] { calls++; };
     Send(f);
+    Application::onFocusLost = nullptr;
+    EXPECT_EQ(calls, 1);
     Input::BeginFrame();
     EXPECT_TRUE(Application::focusLost);
     EXPECT_FALSE(Application::HasFocus());
