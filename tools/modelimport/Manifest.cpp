@@ -135,6 +135,7 @@ bool ReadModel(const json& m, ModelSpec& s, std::string& why) {
     if (m.contains("creaseDeg")) s.creaseDeg = m["creaseDeg"].get<float>();
     if (m.contains("autoParts")) s.autoParts = m["autoParts"].get<bool>();
     if (m.contains("doubleSided")) s.doubleSided = m["doubleSided"].get<bool>();
+    if (m.contains("bodyCollider")) s.bodyCollider = m["bodyCollider"].get<bool>();
     if (m.contains("drop"))
         for (auto& d : m["drop"]) s.drop.push_back(d.get<std::string>());
     if (m.contains("parts")) {

@@ -14,6 +14,7 @@
 //                 "box": [[x0,y0,z0],[x1,y1,z1]],   // optional: faces whose centre is inside (metres)
 //                 "pivot": "hinge"}],        // "center", "hinge", [x,y,z], {"x": "min", "y": 0, "z": "max"}
 //      "materials": {"glass*": {"baseColor": [0.6,0.8,0.9,0.3], "transparent": true}},
+//      "bodyCollider": false,                // a frame: only the leaf is tapped
 //      "use": "rooms: panel door"}]}
 //
 // Objects are OBJ group names, matched with * and ?. Faces no part claims go to "body"
@@ -58,6 +59,7 @@ struct ModelSpec {
     float creaseDeg = 40;
     bool autoParts = true;
     bool doubleSided = false;  // every material drawn from both sides
+    bool bodyCollider = true;  // false for frames around a leaf: taps must reach the leaf
     std::vector<std::string> drop;
     std::vector<PartSpec> parts;
     std::vector<std::pair<std::string, MaterialOverride>> materials;  // glob → override, in file order

@@ -1,5 +1,7 @@
 // modelimport: imports the furniture models named in assets/Models/manifest.json from the
-// library archives into the generated asset folder, with their textures and the credits.
+// library archives into the generated asset folder, with their textures, a prefab per model
+// (Prefabs/Furniture/<name>: parts as children at their pivots, colliders from the bounds) and
+// the credits.
 //
 //   modelimport --manifest assets/Models/manifest.json --archives /usr/share/sweethome3d/furniture
 //               --out build/assets [--stamp file] [--only name,name] [--list name]
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "tools/modelimport/Credits.h"
 #include "tools/modelimport/Importer.h"
 #include "tools/modelimport/Manifest.h"
+#include "tools/modelimport/ModelPrefab.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +36,11 @@ std::string ReadAll(const std::string& file, bool& ok) {
     return ss.str();
 }
 
+// Everything this run wrote (or found unchanged): the rest of our folders is stale.
+std::set<std::string> g_written;
+
 bool WriteIfChanged(const fs::path& file, const std::string& bytes) {
+    g_written.insert(fs::absolute(file).lexically_normal().string());
     bool ok = false;
     if (fs::exists(file) && ReadAll(file.string(), ok) == bytes && ok) return true;
     std::error_code ec;
@@ -49,6 +57,26 @@ std::vector<std::string> SplitCommas(const std::string& s) {
     while (std::getline(ss, item, ','))
         if (!item.empty()) out.push_back(item);
     return out;
+}
+
+
+// Removes files of an earlier run that this run no longer makes (a renamed model, a dropped
+// texture), so that nothing stale is ever loaded. Only files with the given extensions.
+void Prune(const fs::path& dir, bool recursive, const std::vector<std::string>& extensions) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return;
+    std::vector<fs::path> stale;
+    auto consider = [&](const fs::directory_entry& e) {
+        if (!e.is_regular_file()) return;
+        std::string ext = e.path().extension().string();
+        if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) return;
+        if (!g_written.count(fs::absolute(e.path()).lexically_normal().string())) stale.push_back(e.path());
+    };
+    if (recursive)
+        for (auto& e : fs::recursive_directory_iterator(dir, ec)) consider(e);
+    else
+        for (auto& e : fs::directory_iterator(dir, ec)) consider(e);
+    for (auto& f : stale) fs::remove(f, ec);
 }
 
 }  // namespace
@@ -118,6 +146,7 @@ int main(int argc, char** argv) {
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
         // Save writes the file itself; write beside it and keep the old one when unchanged.
+        g_written.insert(fs::absolute(file).lexically_normal().string());
         fs::path temp = file;
         temp += ".new";
         bool same = false;
@@ -133,6 +162,10 @@ int main(int argc, char** argv) {
         if (same) fs::remove(temp, ec);
         else fs::rename(temp, file, ec);
         for (auto& t : r.textures) WriteIfChanged(out / (t.resourcePath + t.extension), t.bytes);
+        tools::PrefabOptions po;
+        po.bodyCollider = m.bodyCollider;
+        WriteIfChanged(out / "Prefabs" / "Furniture" / (m.name + ".prefab"),
+                       tools::ModelPrefab(m.name, "Models/" + m.name, *r.model, po).dump(2) + "\n");
 
         nlohmann::json parts = nlohmann::json::array();
         for (auto& p : r.model->parts) parts.push_back(p.name);
@@ -140,6 +173,7 @@ int main(int argc, char** argv) {
         const auto& hi = r.model->boundsMax;
         index.push_back({{"name", m.name},
                          {"path", "Models/" + m.name},
+                         {"prefab", "Prefabs/Furniture/" + m.name},
                          {"triangles", r.triangles},
                          {"degenerateDropped", r.degenerate},
                          {"parts", parts},
@@ -152,6 +186,11 @@ int main(int argc, char** argv) {
     if (only.empty()) {
         WriteIfChanged(out / "Models" / "furniture.json", index.dump(1) + "\n");
         WriteIfChanged(out / "Credits" / "credits.txt", tools::CreditsText(manifest));
+        if (failures == 0) {
+            Prune(out / "Models", false, {".rlmesh"});
+            Prune(out / "Textures" / "Models", true, {".png", ".jpg"});
+            Prune(out / "Prefabs" / "Furniture", false, {".prefab"});
+        }
     }
     if (failures) {
         std::fprintf(stderr, "modelimport: %d problem(s)\n", failures);

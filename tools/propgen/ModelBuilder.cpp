@@ -60,7 +60,7 @@ json ModelLibrary::Resolve(const std::string& name, std::vector<std::string>& er
 }
 
 void ModelLibrary::AddShapes(const json& desc, const eng::Mat4& outer, std::map<std::string, std::map<std::string, Piece>>& out,
-                             json& materials, std::vector<std::string>& errors, int depth) const {
+                             json& materials, std::vector<std::string>& errors, int depth, const std::string& intoPart) const {
     // An included description brings its own materials; the includer's win on a clash.
     if (desc.contains("materials") && desc["materials"].is_object())
         for (auto& [k, v] : desc["materials"].items())
@@ -95,12 +95,13 @@ void ModelLibrary::AddShapes(const json& desc, const eng::Mat4& outer, std::map<
                 continue;
             }
             json inc = Resolve(s["include"].get<std::string>(), errors);
-            for (auto& t : copies) AddShapes(inc, t, out, materials, errors, depth + 1);
+            for (auto& t : copies) AddShapes(inc, t, out, materials, errors, depth + 1, s.value("part", intoPart));
             continue;
         }
         MeshData shape = BuildShape(s, errors);
         if (shape.vertices.empty()) continue;
-        std::string part = s.value("part", "body"), mat = s.value("mat", "default");
+        // An include tagged with a part puts everything it brings into that part.
+        std::string part = intoPart.empty() ? s.value("part", "body") : intoPart, mat = s.value("mat", "default");
         for (auto& t : copies) {
             MeshData copy = shape;
             MeshBuilder::Transform(copy, t);
@@ -130,7 +131,7 @@ BuiltModel ModelLibrary::Build(const std::string& name, std::vector<std::string>
         return built;
     }
     json own = json::object();
-    AddShapes(desc, eng::Mat4(1), pieces, own, errs, 0);
+    AddShapes(desc, eng::Mat4(1), pieces, own, errs, 0, "");
     for (auto& e : errs) errors.push_back(name + ": " + e);
     if (pieces.empty()) {
         errors.push_back(name + ": no shapes");

@@ -8,12 +8,13 @@
 //     "center": "bounds",    // "bounds" (default: centred on the origin), "bottom" (centred
 //                            // on x and z, bottom at y = 0) or "none"
 //     "extends": "other",    // start from another description, then override
-//     "view": {"yaw": 30, "pitch": 22}}                // how its icon looks at it
+//     "view": {"yaw": 30, "pitch": 22},               // how its icon looks at it
+//     "helper": true}        // kit only: lends shapes to others, is not written itself
 //
 // Materials: "color", "emissive", "roughness", "metallic", "transparent", "doubleSided",
 // "texture" (a painter description or a resource path). Shared materials come from the
 // file's top-level "materials". A shape {"include": "other", "at": ..., "rot": ...} adds the
-// shapes of another description. Problems are reported and the piece left out.
+// shapes of another description (all into one part when the include names a "part"). Problems are reported and the piece left out.
 #include <map>
 #include <memory>
 #include <string>
@@ -51,7 +52,7 @@ public:
 
 private:
     void AddShapes(const nlohmann::json& desc, const eng::Mat4& outer, std::map<std::string, std::map<std::string, struct Piece>>& out,
-                   nlohmann::json& materials, std::vector<std::string>& errors, int depth) const;
+                   nlohmann::json& materials, std::vector<std::string>& errors, int depth, const std::string& intoPart) const;
     nlohmann::json file_;
     std::string group_, textureFolder_;
 };

@@ -1,5 +1,7 @@
 #include "tools/propgen/Painter.h"
 
+#include "tools/propgen/Shapes.h"
+
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -205,6 +207,26 @@ Canvas Paint(const json& desc, std::vector<std::string>& errors) {
                     x += len + 0.015f;
                     ++k;
                 }
+            }
+        } else if (op.contains("glyph")) {
+            // Seven-segment characters, centred on "at", "height" in height units.
+            std::string text = op["glyph"].get<std::string>();
+            float h = op.value("height", 0.2f);
+            Vec2 at(Num(op.value("at", json::array({0.5, 0.5})), 0), Num(op.value("at", json::array({0.5, 0.5})), 1));
+            float advance = h * 0.8f;
+            float x = -advance * float(text.size() - 1) / 2;
+            for (char ch : text) {
+                for (auto& seg : GlyphSegments(ch, h)) {
+                    std::vector<Vec2> poly;
+                    for (auto& q : seg) poly.push_back({at.x + (x + q.x) * aspect, at.y - q.y});
+                    Vec2 lo(1e9f), hi(-1e9f);
+                    for (auto& q : poly) {
+                        lo = glm::min(lo, q);
+                        hi = glm::max(hi, q);
+                    }
+                    Shape(cv, lo.x, lo.y, hi.x, hi.y, c, [&](Vec2 p) { return InPolygon(poly, p); });
+                }
+                x += advance;
             }
         } else if (op.contains("noise")) {
             float amount = op["noise"].get<float>();

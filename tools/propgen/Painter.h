@@ -11,6 +11,7 @@
 //      {"line": [0.1,0.2, 0.9,0.2], "width": 0.01, "color": "#00f"},
 //      {"lines": {"from": 0.2, "to": 0.9, "step": 0.07, "x0": 0.1, "x1": 0.9, "width": 0.006,
 //                 "color": "#8899cc", "jitter": 0.02}},   // handwriting-like rows
+//      {"glyph": "42", "at": [0.5, 0.5], "height": 0.3, "color": "#000"},  // seven-segment
 //      {"noise": 0.06, "seed": 3}]}                     // grain
 //
 // Colours are "#rgb", "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1. Deterministic.

@@ -8,6 +8,7 @@
 //
 // A row without a description still gets a visible placeholder (and an error), so the game
 // never meets a missing model; the content tests refuse placeholders.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,9 @@
 #include "engine/base/Log.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Model.h"
+#include "tools/modelimport/ModelPrefab.h"
 #include "tools/propgen/ModelBuilder.h"
+#include "tools/propgen/Painter.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -36,7 +39,11 @@ std::string ReadAll(const fs::path& file, bool& ok) {
     return ss.str();
 }
 
+// Everything this run wrote (or found unchanged): the rest of our folders is stale.
+std::set<std::string> g_written;
+
 void WriteIfChanged(const fs::path& file, const std::string& bytes) {
+    g_written.insert(fs::absolute(file).lexically_normal().string());
     bool ok = false;
     if (fs::exists(file) && ReadAll(file, ok) == bytes && ok) return;
     std::error_code ec;
@@ -46,6 +53,7 @@ void WriteIfChanged(const fs::path& file, const std::string& bytes) {
 
 // Saves through a temporary file and keeps the old one when nothing changed.
 bool SaveModel(const eng::Model& model, const fs::path& file) {
+    g_written.insert(fs::absolute(file).lexically_normal().string());
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     fs::path temp = file;
@@ -93,6 +101,26 @@ json PropPrefab(const std::string& name, const std::string& modelPath, const eng
             {"components",
              json::array({{{"type", "MeshRenderer"}, {"model", modelPath}},
                           {{"type", "BoxCollider"}, {"center", Vec((lo + hi) * 0.5f)}, {"size", Vec(size)}}})}};
+}
+
+
+// Removes files of an earlier run that this run no longer makes (a renamed model, a dropped
+// texture), so that nothing stale is ever loaded. Only files with the given extensions.
+void Prune(const fs::path& dir, bool recursive, const std::vector<std::string>& extensions) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return;
+    std::vector<fs::path> stale;
+    auto consider = [&](const fs::directory_entry& e) {
+        if (!e.is_regular_file()) return;
+        std::string ext = e.path().extension().string();
+        if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) return;
+        if (!g_written.count(fs::absolute(e.path()).lexically_normal().string())) stale.push_back(e.path());
+    };
+    if (recursive)
+        for (auto& e : fs::recursive_directory_iterator(dir, ec)) consider(e);
+    else
+        for (auto& e : fs::directory_iterator(dir, ec)) consider(e);
+    for (auto& f : stale) fs::remove(f, ec);
 }
 
 }  // namespace
@@ -178,25 +206,59 @@ int main(int argc, char** argv) {
     }
     WriteIfChanged(out / "Models" / "Props" / "index.json", index.dump(1) + "\n");
 
-    // Kit models (rooms, locks, mechanisms): models only; their prefabs are authored.
+    // Kit models (rooms, locks, mechanisms): the model and its parts prefab
+    // Prefabs/KitParts/<name>; the kit's own prefabs (assets/Prefabs/Kit) build on these.
     if (!kit.empty()) {
         tools::ModelLibrary kits(kitFile, "kit", "Textures/Kit");
+        // Pictures that materials name by path (the reveal shader's marks): Textures/Kit/<name>.
+        if (kitFile.contains("textures") && kitFile["textures"].is_object())
+            for (auto& [tname, tdesc] : kitFile["textures"].items()) {
+                std::vector<std::string> perr;
+                tools::Canvas cv = tools::Paint(tdesc, perr);
+                for (auto& e : perr) e = tname + ": " + e;
+                report(perr);
+                WriteIfChanged(out / "Textures" / "Kit" / (tname + ".png"), tools::EncodePng(cv));
+            }
         json kitIndex = json::array();
         for (auto& name : kits.Names()) {
             std::vector<std::string> errors;
+            // Helpers only lend their shapes to other descriptions.
+            if (kits.Resolve(name, errors).value("helper", false)) {
+                report(errors);
+                continue;
+            }
             tools::BuiltModel built = kits.Build(name, errors);
             if (built.model) {
                 if (!SaveModel(*built.model, out / "Models" / "Kit" / (name + ".rlmesh")))
                     errors.push_back(name + ": cannot write its model");
                 for (auto& t : built.textures) WriteIfChanged(out / (t.resourcePath + ".png"), t.png);
+                std::vector<std::string> derr;
+                json desc = kits.Resolve(name, derr);
+                tools::PrefabOptions po;
+                po.bodyCollider = desc.value("bodyCollider", true);
+                if (desc.contains("parts") && desc["parts"].is_object())
+                    for (auto& [part, spec] : desc["parts"].items())
+                        if (spec.is_object() && !spec.value("collider", true)) po.noCollider.insert(part);
+                WriteIfChanged(out / "Prefabs" / "KitParts" / (name + ".prefab"),
+                               tools::ModelPrefab(name, "Models/Kit/" + name, *built.model, po).dump(2) + "\n");
                 json parts = json::array();
                 for (auto& p : built.model->parts) parts.push_back(p.name);
-                kitIndex.push_back({{"name", name}, {"path", "Models/Kit/" + name}, {"parts", parts},
+                kitIndex.push_back({{"name", name}, {"path", "Models/Kit/" + name}, {"prefab", "Prefabs/KitParts/" + name}, {"parts", parts},
                                     {"boundsMin", Vec(built.model->boundsMin)}, {"boundsMax", Vec(built.model->boundsMax)}});
             }
             report(errors);
         }
         WriteIfChanged(out / "Models" / "Kit" / "index.json", kitIndex.dump(1) + "\n");
+    }
+    if (problems == 0) {
+        Prune(out / "Models" / "Props", true, {".rlmesh", ".json"});
+        Prune(out / "Textures" / "Props", true, {".png"});
+        Prune(out / "Prefabs" / "Props", true, {".prefab"});
+        if (!kit.empty()) {
+            Prune(out / "Models" / "Kit", true, {".rlmesh", ".json"});
+            Prune(out / "Textures" / "Kit", true, {".png"});
+            Prune(out / "Prefabs" / "KitParts", true, {".prefab"});
+        }
     }
     std::printf("propgen: %zu props, %d problem(s)\n", index.size(), problems);
     if (problems) return 1;
