@@ -1,5 +1,8 @@
 #include "engine/render/Material.h"
 
+#include <mutex>
+#include <set>
+
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/render/Model.h"
@@ -11,11 +14,16 @@ namespace eng {
 
 namespace {
 
-// A texture by path; a missing one becomes the checker so the fault shows on screen.
+// A texture by path; a missing one becomes the checker so the fault shows on screen. Each
+// missing path is reported once, however many materials and renderers name it.
 std::shared_ptr<Texture> TextureOrChecker(const std::string& path, const std::string& owner) {
     if (path.empty()) return nullptr;
     if (auto t = Resources::Load<Texture>(path)) return t;
-    Log::Error("%s: texture '%s' is missing; drawing a checker in its place", owner.c_str(), path.c_str());
+    static std::mutex mutex;  // materials load on the scene loader's thread too
+    static std::set<std::string> reported;
+    std::lock_guard lock(mutex);
+    if (reported.insert(path).second)
+        Log::Error("%s: texture '%s' is missing; drawing a checker in its place", owner.c_str(), path.c_str());
     return Texture::Checker();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/asset/Resources.h"
 #include "engine/platform/Harness.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/Texture.h"
@@ -140,4 +141,23 @@ TEST(Texture, DecodesPngAndMakesItsFallbacks) {
     EXPECT_EQ(Texture::FromPixels(0, 5, px)->pixels.size(), 4u) << "a bad size gives one white pixel";
     EXPECT_EQ(Texture::LoadFromFile(ROOMLOCK_TEST_FIXTURES "/render/Scenes/basic.scene"), nullptr);
     EXPECT_EQ(log.errors.size(), 2u);
+}
+
+TEST(Material, AMissingTextureIsReportedOnceHoweverManyUseIt) {
+    rendertest::UseFixtureRoots();
+    Harness h;
+    ModelMaterial m;
+    m.name = "Painted";
+    m.texture = "Textures/absent_for_models";
+    auto model = MeshBuilder::ToModel(MeshBuilder::Cube(), "Box", m);
+    LogCapture log;
+    for (const char* name : {"A", "B", "C"}) {
+        auto* r = GameObject::Create(name)->AddComponent<MeshRenderer>();
+        r->model = model;
+        ASSERT_TRUE(r->sharedMaterial());
+        EXPECT_EQ(r->sharedMaterial()->mainTexture, Texture::Checker());
+    }
+    int reports = 0;
+    for (auto& e : log.errors) reports += e.find("drawing a checker") != std::string::npos;
+    EXPECT_EQ(reports, 1);
 }
