@@ -47,6 +47,8 @@ void HudTest::LoadLevel(int levelRecordId) {
         for (auto& r : levels->allLevelDataList)
             if (r->id == levelRecordId) record = r;
     game::LevelManager::Instance()->curLeveldata = record;
+    // As the loading panel does before a switch: the old scene takes its panels with it.
+    game::UIManager::Instance()->ClearCurStack();
     ASSERT_TRUE(eng::SceneManager::LoadScene("hud_level"));
     harness->Frames(2);
     level = game::LevelManager::Instance()->GetCurLevelControl();
