@@ -197,6 +197,7 @@ int RunApplication(const AppConfig& config) {
     Engine::quitRequested = false;
     if (o.mode == AppMode::Headless) return RunHeadless(config, o);
 
+    if (Renderer::IsReady()) ShutdownOffscreenGl();  // a tool's context goes before the window's comes
     bool screenshot = o.mode == AppMode::Screenshot;
     // Pictures need no display: the off-screen driver is the same GL path without a window.
     if (screenshot) setenv("SDL_VIDEODRIVER", "offscreen", 0);
