@@ -10,6 +10,7 @@
 #include "engine/tween/ValueTween.h"
 #include "engine/ui/Image.h"
 #include "game/core/Util.h"
+#include "game/ui/PanelShortcuts.h"
 
 namespace game {
 
@@ -95,6 +96,8 @@ void UIManager::AddFadeMask(eng::Transform* parent, std::function<void()> CallBa
             if (CallBack) CallBack();
         });
 }
+
+void UIManager::Update() { PanelShortcuts::Step(*this); }
 
 eng::GameObject* UIManager::CreateUiMask() {
     return eng::Instantiate(Util::GetGameObjectByPath("UI/Mask"), canvas());

@@ -55,6 +55,9 @@ public:
     // Entries from the bottom to the top (tests, Escape handling).
     size_t StackCount() const { return m_stack.size(); }
 
+protected:
+    void Update() override;  // desktop shortcuts (PanelShortcuts)
+
 private:
     std::vector<std::shared_ptr<UIClass>> m_stack;  // back() is the top
 };

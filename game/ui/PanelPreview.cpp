@@ -1,0 +1,132 @@
+#include "game/ui/PanelPreview.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Engine.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "game/audio/AudioManager.h"
+#include "game/data/LanguageManager.h"
+#include "game/data/LevelDataManager.h"
+#include "game/level/LevelManager.h"
+#include "game/ui/ScenesManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+struct PreviewState {
+    UIType panel = UIType::UI_Null;
+    uint64_t openAtFrame = 0;
+    bool done = false;
+};
+
+PreviewState& State() {
+    static PreviewState s;
+    return s;
+}
+
+bool ParsePanel(const std::string& name, UIType& out) {
+    for (int k = 1; k <= 15; ++k)
+        if (name == UITypeName(static_cast<UIType>(k))) {
+            out = static_cast<UIType>(k);
+            return true;
+        }
+    return false;
+}
+
+bool ParseLanguage(const std::string& v, LanguageType& out) {
+    for (int k = 1; k <= 6; ++k) {
+        auto t = static_cast<LanguageType>(k);
+        if (v == std::to_string(k) || v == LanguageTypeName(t)) {
+            out = t;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A level scene started directly has no level record yet: take the one that names it.
+void EnsureCurrentLevel() {
+    auto* lm = LevelManager::Instance();
+    auto* levels = LevelDataManager::Instance();
+    if (!lm || !levels || lm->curLeveldata) return;
+    std::string scene = eng::SceneManager::GetActiveSceneName();
+    for (const auto& l : levels->allLevelDataList)
+        if (l->levelScene == scene) {
+            lm->curLeveldata = l;
+            return;
+        }
+    if (!levels->allLevelDataList.empty()) lm->curLeveldata = levels->allLevelDataList.front();
+}
+
+void Step() {
+    PreviewState& s = State();
+    if (s.done || eng::Time::frameCount() < s.openAtFrame) return;
+    s.done = true;
+    if (!UIManager::Instance()) {
+        // The start-up of this build does not make the menu managers yet: make them here so
+        // the pictures can still be taken.
+        eng::Log::Warning("preview: the start-up registered no panel stack; registering the menu managers");
+        UIManager::RegistSingleton();
+        ScenesManager::RegistSingleton();
+        AudioManager::RegistSingleton();
+    }
+    UIManager* ui = UIManager::Instance();
+    if (!ui) {
+        eng::Log::Error("preview: no panel stack in this scene");
+        return;
+    }
+    if (ScenesManager::Instance() && eng::SceneManager::GetActiveSceneName() == ScenesManager::START_SCENE &&
+        !ui->Check(UIType::MainUi))
+        ui->CreateUI(UIType::MainUi);
+    EnsureCurrentLevel();
+    if (s.panel != UIType::UI_Null && s.panel != UIType::MainUi && !ui->CreateUI(s.panel))
+        eng::Log::Error("preview: could not open %s", UITypeName(s.panel));
+}
+
+}  // namespace
+
+bool PanelPreview::Configure(int argc, const char* const* argv) {
+    std::string panel, language;
+    for (int i = 1; i + 1 < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--panel") panel = argv[++i];
+        else if (a == "--language") language = argv[++i];
+    }
+    if (panel.empty() && language.empty()) return true;
+    PreviewState& s = State();
+    if (!panel.empty() && !ParsePanel(panel, s.panel)) {
+        eng::Log::Error("--panel: no panel kind \"%s\"", panel.c_str());
+        return false;
+    }
+    LanguageType lang = LanguageType::ENGLISH;
+    if (!language.empty() && !ParseLanguage(language, lang)) {
+        eng::Log::Error("--language: \"%s\" is not 1 to 6 or a language name", language.c_str());
+        return false;
+    }
+    char dir[] = "/tmp/roomlock-preview-XXXXXX";
+    if (!mkdtemp(dir)) {
+        eng::Log::Error("preview: no temporary folder for the preferences");
+        return false;
+    }
+    eng::PlayerPrefs::SetDataDir(dir);
+    static std::string tempDir = dir;
+    std::atexit([] {
+        eng::PlayerPrefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir, ec);
+    });
+    eng::PlayerPrefs::SetString(LanguageManager::CUR_LANGUAGE_TYPE, LanguageTypeName(lang));
+    // After the scene's own start (managers, first panel) has run.
+    s.openAtFrame = eng::Time::frameCount() + 3;
+    eng::Engine::AddHook(eng::FramePhase::BeforeUpdate, "PanelPreview", &Step);
+    return true;
+}
+
+}  // namespace game

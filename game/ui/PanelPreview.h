@@ -1,0 +1,17 @@
+#pragma once
+// PanelPreview: pictures of the panels. With
+//   --panel NAME     open the panel of that kind (a UIType name) over the scene
+//   --language N     the language, 1 to 6 or its name (CHINESE, ENGLISH ...)
+// the run uses a fresh, temporary preference store (the player's saved game is not touched
+// and every panel shows a fresh installation), and a few frames after the scene has loaded
+// the panel is opened. Used with --screenshot and --scene by scripts/screenshots.sh.
+namespace game {
+
+class PanelPreview {
+public:
+    // Reads the two options; answers false (and logs) when a value is bad. Call before the
+    // first scene loads.
+    static bool Configure(int argc, const char* const* argv);
+};
+
+}  // namespace game

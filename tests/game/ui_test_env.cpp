@@ -1,0 +1,63 @@
+#include "tests/game/ui_test_env.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameEntry.h"
+#include "game/ui/ScenesManager.h"
+#include "game/ui/UIManager.h"
+
+namespace uitest {
+
+void UiTest::SetUp() {
+    GameTest::SetUp();
+    // Menu fixtures first, then the shipped templates and tables.
+    UseRoots({UiFixtures(), ROOMLOCK_ASSET_DIR, ROOMLOCK_GEN_ASSET_DIR});
+}
+
+std::string UiTest::UiFixtures(const std::string& sub) {
+    std::string base = ROOMLOCK_TEST_FIXTURES "/ui_game";
+    return sub.empty() ? base : base + "/" + sub;
+}
+
+void UiTest::RegisterManagers() {
+    MakeManagerRoot();
+    game::UIManager::RegistSingleton();
+    game::ScenesManager::RegistSingleton();
+    game::GameEntry* entry = eng::GameObject::Create("Entry")->AddComponent<game::GameEntry>();
+    entry->RegistSingle();
+    game::AudioManager::RegistSingleton();
+    eng::Log::SetEnabled(true);
+}
+
+eng::GameObject* UiTest::Ui(const std::string& path) {
+    eng::GameObject* canvas = eng::GameObject::Find("Canvas");
+    if (!canvas) return nullptr;
+    eng::Transform* t = canvas->transform()->Find(path);
+    return t ? t->gameObject : nullptr;
+}
+
+bool UiTest::TapUi(const std::string& path) { return TapUi(Ui(path)); }
+
+bool UiTest::TapUi(eng::GameObject* obj) {
+    if (!obj || !obj->IsActiveInHierarchy()) return false;
+    harness->Frame();  // lay out what was just opened
+    auto* rt = eng::RectTransform::Of(obj);
+    if (!rt) return false;
+    eng::Vec3 c[4];
+    rt->GetWorldCorners(c);
+    eng::Vec2 mid((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+    eng::GameObject* hit = eng::EventSystem::RaycastObject(mid);
+    bool onIt = false;
+    for (eng::GameObject* o = hit; o; o = o->Parent())
+        if (o == obj) onIt = true;
+    if (!onIt) return false;
+    harness->Tap(mid);
+    harness->Frame();
+    return true;
+}
+
+}  // namespace uitest
