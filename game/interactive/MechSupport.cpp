@@ -1,0 +1,25 @@
+#include "game/interactive/MechSupport.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+#include "game/data/GamePropDatamanager.h"
+#include "game/level/LevelManager.h"
+
+namespace game::mech {
+
+LevelBaseControl* CurLevel() {
+    auto* manager = LevelManager::Instance();
+    return manager ? manager->GetCurLevelControl() : nullptr;
+}
+
+bool CheckPropId(const eng::Component& who, const char* field, int propId) {
+    auto* props = GamePropDatamanager::Instance();
+    if (!props || props->GetDataById(propId)) return true;
+    eng::Log::Error("%s: %s %d is not in the prop table", Who(who).c_str(), field, propId);
+    return false;
+}
+
+std::string Who(const eng::Component& who) { return who.TypeName() + " " + who.transform->GetPath(); }
+
+}  // namespace game::mech
