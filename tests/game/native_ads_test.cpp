@@ -128,8 +128,7 @@ protected:
         DesktopPlugin::SetChannelId("");
         AdsTest::TearDown();
     }
-    // The plugin answers from its own thread; a few frames let the answer come back.
-    bool WaitFor(const std::function<bool()>& pred) { return harness->RunUntil(pred, 2); }
+    bool WaitFor(const std::function<bool()>& pred) { return RunUntilAnswered(pred); }
 };
 
 TEST_F(DesktopAdsTest, VideoClosedEarlyAnswersFalse) {
@@ -162,7 +161,8 @@ TEST_F(DesktopAdsTest, CountdownRunsWhileTheGameIsPaused) {
     bool result = false;
     SDK::playVideoAd(AdsManager::UNLOCK_LEVEL, [&](bool r) { result = r; });
     eng::Time::SetTimeScale(0);
-    EXPECT_TRUE(harness->RunUntil([&] { return result; }, 7));
+    harness->Seconds(5.1f);
+    EXPECT_TRUE(WaitFor([&] { return result; }));
 }
 
 TEST_F(DesktopAdsTest, OverlayIsItsOwnTopCanvasAndItsCloseButtonCanBeTapped) {

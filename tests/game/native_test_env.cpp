@@ -1,5 +1,8 @@
 #include "tests/game/native_test_env.h"
 
+#include <chrono>
+#include <thread>
+
 #include "game/native/SDK.h"
 
 namespace gametest {
@@ -29,6 +32,16 @@ void NativeTest::Answer(bool ret) {
         fake->waiting.erase(fake->waiting.begin());
     }
     cb->OnResult(ret);
+}
+
+bool NativeTest::RunUntilAnswered(const std::function<bool()>& pred, float realSeconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<float>(realSeconds);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        harness->Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 size_t NativeTest::Waiting() {

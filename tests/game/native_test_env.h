@@ -74,6 +74,9 @@ protected:
     // Gives the oldest waiting answer (main thread unless the test calls it elsewhere).
     void Answer(bool ret);
     size_t Waiting();
+    // Runs frames until pred holds, for up to `realSeconds` of wall-clock time: answers come
+    // from other threads, which frames of a headless harness can easily outrun.
+    bool RunUntilAnswered(const std::function<bool()>& pred, float realSeconds = 10);
 
     std::shared_ptr<FakePlugin::Shared> fake;
 };
