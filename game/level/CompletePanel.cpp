@@ -18,12 +18,7 @@
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
 #include "game/native/AdsManager.h"
-// The native bridge lands alongside; until its sources are in the tree the advert calls are
-// logged no-ops.
-#if __has_include("game/native/SDK.cpp") && __has_include("game/native/AdsManager.cpp")
-#define ROOMLOCK_COMPLETE_HAS_ADS 1
 #include "game/native/SDK.h"
-#endif
 #include "game/ui/UiParts.h"
 #include "game/ui/MainUi.h"
 #include "game/ui/ScenesManager.h"
@@ -98,9 +93,7 @@ void CompletePanel::Start() {
     Invoke([this] { StartTween(); }, WAY_OUT_DELAY);
     if (auto* audio = AudioManager::Instance())
         audio->PlayVoice(AudioManager::FINISH, AudioType::Variable, nullptr, false, ClipType::Sound);
-#ifdef ROOMLOCK_COMPLETE_HAS_ADS
     SDK::playScreenAd(AdsManager::END_INTERST, nullptr);
-#endif
 }
 
 void CompletePanel::StartTween() {
@@ -110,22 +103,15 @@ void CompletePanel::StartTween() {
 }
 
 void CompletePanel::OnClickAdBtn(eng::GameObject*) {
-#ifndef ROOMLOCK_COMPLETE_HAS_ADS
-    eng::Log::Warning("CompletePanel: adverts are not built in");
-    AdsManager* ads = nullptr;
-#else
     auto* ads = AdsManager::Instance();
-#endif
     if (!ads) {
         eng::Log::Error("CompletePanel: no advert service");
         return;
     }
     eng::Ref<CompletePanel> self(this);
-#ifdef ROOMLOCK_COMPLETE_HAS_ADS
     ads->ShowVedioAd(AdsManager::EYE_REWARD, [self] {
         if (CompletePanel* panel = self.Get()) panel->ShowVedioComplete();
     });
-#endif
 }
 
 void CompletePanel::ShowVedioComplete() {

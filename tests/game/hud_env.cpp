@@ -50,6 +50,7 @@ void HudTest::LoadLevel(int levelRecordId) {
     // As the loading panel does before a switch: the old scene takes its panels with it.
     game::UIManager::Instance()->ClearCurStack();
     ASSERT_TRUE(eng::SceneManager::LoadScene("hud_level"));
+    game::ScenesManager::Instance()->curScene = "hud_level";
     harness->Frames(2);
     level = game::LevelManager::Instance()->GetCurLevelControl();
     ASSERT_NE(level, nullptr);
