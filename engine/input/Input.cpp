@@ -35,7 +35,7 @@ struct State {
         float spread;
     };
     std::vector<Pinch> pinches;
-    int pinchStage = 0;  // 0 none, 1 began sent, 2 moved sent
+    int pinchStage = 0;  // 0 none, 1 began sent, 2 moved sent, 3 ended sent
     Pinch curPinch{};
 };
 
@@ -138,7 +138,8 @@ void Input::BeginFrame() {
         s.live[PINCH_B] = Touch{PINCH_B, TouchPhase::Began, c + Vec2(PINCH_BASE, 0), Vec2(0), true};
         s.pinchStage = 1;
     } else if (s.pinchStage == 1) {
-        float d = s.curPinch.spread * 0.5f;
+        // Fingers never pass each other: a pinch closes at most to 2 px apart.
+        float d = std::max(s.curPinch.spread, -(2 * PINCH_BASE - 2)) * 0.5f;
         for (int id : {PINCH_A, PINCH_B}) {
             auto& t = s.live[id];
             Vec2 delta = Vec2(id == PINCH_A ? -d : d, 0);
@@ -149,7 +150,9 @@ void Input::BeginFrame() {
         s.pinchStage = 2;
     } else if (s.pinchStage == 2) {
         for (int id : {PINCH_A, PINCH_B}) s.live[id].phase = TouchPhase::Ended;
-        s.pinchStage = 0;
+        s.pinchStage = 3;
+    } else if (s.pinchStage == 3) {
+        s.pinchStage = 0;  // one frame without the fingers, as when a hand lifts off
     }
 
     s.touches.clear();

@@ -68,7 +68,7 @@ void Harness::Drag(Vec2 from, Vec2 to, int frames, int fingerId) {
 
 void Harness::Pinch(Vec2 center, float spread) {
     Input::FeedPinch(center, spread);
-    Frames(3);
+    Frames(4);
 }
 
 bool Harness::ScreenPointOf(GameObject* obj, Vec2& out, Camera* camera) const {

@@ -114,6 +114,15 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     for (size_t i = 0; i < children_.size(); i++) children_[i]->UpdateActiveInHierarchy(activeInHierarchy_);
 }
 
+void GameObject::WakeComponents() {
+    for (size_t i = 0; i < components_.size(); i++) {
+        Component* c = components_[i].get();
+        if (!c->IsAlive()) continue;
+        ComponentAccess::Wake(c);
+        if (!activeInHierarchy_) return;  // a step switched us off; the rest wakes on activation
+    }
+}
+
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject = this;

@@ -81,6 +81,7 @@ private:
     friend struct ObjectBuilder;
     explicit GameObject(std::string name);
     void UpdateActiveInHierarchy(bool parentActive);
+    void WakeComponents();  // creation step of every component not yet awake (end of a build)
     void CollectChildren(std::vector<GameObject*>& out, bool includeInactive) const;
 
     Transform* transform_ = nullptr;

@@ -222,15 +222,18 @@ void World::DestroyObjectTree(GameObject* root) {
 void World::EndConstruction(const std::vector<GameObject*>& roots) {
     constructing_--;
     if (constructing_ > 0) return;
-    // Awaken every component of the new trees (in hierarchy order) before any Start.
+    // activeInHierarchy is already right for the whole of each new tree (it was kept while
+    // building); now awaken every component in hierarchy order, so that a parent's Awake sees
+    // its active children as active, and all of them wake before any Start.
     for (GameObject* r : roots) {
-        if (!r->IsAlive()) continue;
-        bool parentActive = r->parent_ ? r->parent_->activeInHierarchy_ : true;
-        r->activeInHierarchy_ = false;
+        if (!r || !r->IsAlive()) continue;
         std::vector<GameObject*> all;
         r->CollectChildren(all, true);
-        for (GameObject* o : all) o->activeInHierarchy_ = false;
-        r->UpdateActiveInHierarchy(parentActive);
+        std::vector<Ref<GameObject>> refs(all.begin(), all.end());
+        for (auto& ref : refs) {
+            GameObject* o = ref.Get();
+            if (o && o->activeInHierarchy_) o->WakeComponents();
+        }
     }
 }
 

@@ -84,7 +84,13 @@ void CameraControl::CheckPinch() {
         lastFingerDis = NO_PINCH;
         return;
     }
-    float w = std::fabs(eng::Input::GetTouch(0).position.x - eng::Input::GetTouch(1).position.x);
+    eng::Touch a = eng::Input::GetTouch(0), b = eng::Input::GetTouch(1);
+    // The desktop wheel arrives as a synthetic pinch; over a panel it scrolls the panel instead.
+    if (a.synthetic && eng::EventSystem::IsPointerOverGameObject(a.fingerId)) {
+        lastFingerDis = NO_PINCH;
+        return;
+    }
+    float w = std::fabs(a.position.x - b.position.x);
     if (lastFingerDis != NO_PINCH && w != lastFingerDis) ZoomCamera(w - lastFingerDis);
     lastFingerDis = w;
 }

@@ -206,7 +206,7 @@ TEST_F(LevelFrameworkTest, PinchZoomStaysBetweenRestAndTheViewsLimit) {
     for (int i = 0; i < 20; i++) h.Pinch({960, 540}, 400);
     EXPECT_LE(glm::length(zoom->localPosition() - rest), 2.0f + 1e-3);
     EXPECT_GT(glm::length(zoom->localPosition() - rest), 0.5f);
-    for (int i = 0; i < 40; i++) h.Pinch({960, 540}, -400);
+    for (int i = 0; i < 60; i++) h.Pinch({960, 540}, -150);
     EXPECT_NEAR(glm::length(zoom->localPosition() - rest), 0, 1e-3) << "zooming out stops at the rest position";
 }
 
@@ -217,12 +217,6 @@ TEST_F(LevelFrameworkTest, TapsNeedTheSameObjectWithinOneSecondAndOneFinger) {
     Vec2 cratePt, plainPt;
     ASSERT_TRUE(h.ScreenPointOf("Level/levelObjs/Room/Crate", cratePt));
     ASSERT_TRUE(h.ScreenPointOf("Level/levelObjs/Room/Plain", plainPt));
-    // Press on one, release on another.
-    h.Press(cratePt);
-    Input::FeedTouch(0, TouchPhase::Moved, plainPt);
-    h.Frame();
-    h.Release(plainPt);
-    EXPECT_EQ(crate->taps, 0);
     // Held 1.2 s: no tap; 0.9 s: a tap.
     h.Press(cratePt);
     h.Seconds(1.2f);
@@ -241,6 +235,13 @@ TEST_F(LevelFrameworkTest, TapsNeedTheSameObjectWithinOneSecondAndOneFinger) {
     // A collider without an interactive does nothing.
     EXPECT_TRUE(h.TapObject("Level/levelObjs/Room/Plain"));
     EXPECT_EQ(level->told, (std::vector<std::string>{"Crate"}));
+    // Press on one, release on another (the slide also turns the view: nothing is tapped).
+    h.Press(cratePt);
+    Input::FeedTouch(0, TouchPhase::Moved, plainPt);
+    h.Frame();
+    h.Release(plainPt);
+    EXPECT_EQ(crate->taps, 1);
+    EXPECT_EQ(level->told.size(), 1u);
 }
 
 TEST_F(LevelFrameworkTest, TheLevelSeesTheTapFirstAndCanTakeIt) {
