@@ -29,7 +29,9 @@ void TypeWriterEffectOld::OnStartWriter() {
     float now = eng::Time::unscaledTime();
     timer += now - latTime;
     latTime = now;
-    if (timer < charsPerSecond) return;
+    // Frame times add up with float error: three 60 fps frames make 0.05 s, not 0.04999.
+    constexpr float CLOCK_SLACK = 1e-4f;
+    if (timer + CLOCK_SLACK < charsPerSecond) return;
     // Reset, not reduced: at most one character a frame, so slow frames type slower.
     timer = 0;
     currentPos += 1;
