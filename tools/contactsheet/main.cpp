@@ -8,6 +8,7 @@
 // Each index is a JSON array of {"name", "path"} (resource paths of models).
 #include <stb/stb_easy_font.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -63,7 +64,9 @@ std::vector<tools::DrawItem> Opened(const std::shared_ptr<eng::Model>& model, bo
             m = glm::translate(eng::Mat4(1), eng::Vec3(0, 0, -std::max(size.z, 0.1f) * 0.6f));
         } else if (n.find("door") != std::string::npos || n.find("leaf") != std::string::npos ||
                    n.find("sash") != std::string::npos || n.find("lid") != std::string::npos) {
-            bool vertical = size.y >= size.x;  // a tall leaf turns about a vertical hinge
+            // A pivot on a side edge means a vertical hinge; on the top or bottom edge, a flap.
+            bool vertical = std::fabs(part.pivot.x - centre.x) / std::max(size.x, 1e-4f) >=
+                            std::fabs(part.pivot.y - centre.y) / std::max(size.y, 1e-4f);
             float angle = (part.pivot.x > centre.x ? -1.0f : 1.0f) * 70.0f;
             eng::Vec3 axis(0, 1, 0);
             if (!vertical || n.find("sash") != std::string::npos || n.find("lid") != std::string::npos) {

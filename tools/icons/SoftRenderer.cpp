@@ -249,6 +249,12 @@ Image RenderFramed(const std::vector<DrawItem>& items, const ViewSpec& view) {
     r.fwd = glm::normalize(centre - r.cam);
     r.right = glm::normalize(glm::cross(Vec3(0, 1, 0), r.fwd));
     r.up = glm::cross(r.fwd, r.right);
+    if (view.rollDegrees != 0) {
+        float roll = view.rollDegrees * eng::math::DEG2RAD;
+        Vec3 right = r.right * std::cos(roll) + r.up * std::sin(roll);
+        r.up = r.up * std::cos(roll) - r.right * std::sin(roll);
+        r.right = right;
+    }
 
     // Fit the projected outline into the frame.
     float sx0 = 1e30f, sx1 = -1e30f, sy0 = 1e30f, sy1 = -1e30f;

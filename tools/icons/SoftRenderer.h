@@ -39,6 +39,7 @@ struct ViewSpec {
     int supersample = 3;         // samples per pixel edge
     float yawDegrees = 30;       // camera around the model, 0 = straight at its front (-Z)
     float pitchDegrees = 22;     // camera above the model
+    float rollDegrees = 0;       // turns the picture: long thin things fill a square better diagonally
     float fovDegrees = 24;
     float margin = 0.08f;        // empty border, fraction of the size
     eng::Color background{0, 0, 0, 0};

@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
         view.yawDegrees = v.value("yaw", view.yawDegrees);
         view.pitchDegrees = v.value("pitch", view.pitchDegrees);
         view.margin = v.value("margin", view.margin);
+        view.rollDegrees = v.value("roll", view.rollDegrees);
         tools::Image icon = tools::RenderFramed({{model, eng::Mat4(1), ""}}, view);
         if (!pngDir.empty()) {
             std::error_code ec;

@@ -14,11 +14,15 @@ namespace {
 double Round(float f) { return std::round(double(f) * 1e5) / 1e5; }
 json Vec(const eng::Vec3& v) { return json::array({Round(v.x), Round(v.y), Round(v.z)}); }
 
-json Pieces(const std::string& modelPath, const eng::ModelPart& part, bool collider) {
+json Pieces(const std::string& modelPath, const eng::ModelPart& part, bool collider, const PrefabOptions& options) {
     json comps = json::array({{{"type", "MeshRenderer"}, {"model", modelPath}, {"part", part.name}}});
     if (collider) {
         eng::Vec3 c, s;
         PartCollider(part, c, s);
+        if (auto it = options.colliders.find(part.name); it != options.colliders.end()) {
+            c = it->second.first;
+            s = it->second.second;
+        }
         comps.push_back({{"type", "BoxCollider"}, {"center", Vec(c)}, {"size", Vec(s)}});
     }
     return comps;
@@ -62,7 +66,7 @@ json ModelPrefab(const std::string& name, const std::string& modelPath, const en
     std::stable_sort(parts.begin(), parts.end(), [&](auto* a, auto* b) { return depth(a->name) < depth(b->name); });
     for (auto* part : parts) {
         if (part->name == "body") {
-            root["components"] = Pieces(modelPath, *part, options.bodyCollider && !options.noCollider.count(part->name));
+            root["components"] = Pieces(modelPath, *part, options.bodyCollider && !options.noCollider.count(part->name), options);
             continue;
         }
         // Group objects stand at their parent's origin, so the nearest ancestor that is a part
@@ -77,7 +81,7 @@ json ModelPrefab(const std::string& name, const std::string& modelPath, const en
         }
         json& node = NodeAt(root, part->name);
         node["position"] = Vec(part->pivot - parentPivot);
-        node["components"] = Pieces(modelPath, *part, !options.noCollider.count(part->name));
+        node["components"] = Pieces(modelPath, *part, !options.noCollider.count(part->name), options);
     }
     return root;
 }

@@ -5,6 +5,7 @@
 // drawn piece gets a BoxCollider around its own vertices, at least 2 cm on a side so thin
 // things stay tappable; a frame around an opening can go without one (bodyCollider = false)
 // so that taps reach the leaf inside it.
+#include <map>
 #include <set>
 #include <string>
 
@@ -17,6 +18,9 @@ namespace tools {
 struct PrefabOptions {
     bool bodyCollider = true;
     std::set<std::string> noCollider;  // parts drawn without a collider
+    // Parts whose collider is given rather than taken from the bounds (center, size in the
+    // part's space): an open box whose bounds would swallow the parts inside it.
+    std::map<std::string, std::pair<eng::Vec3, eng::Vec3>> colliders;
 };
 
 nlohmann::json ModelPrefab(const std::string& name, const std::string& modelPath, const eng::Model& model,

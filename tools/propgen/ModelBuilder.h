@@ -4,7 +4,8 @@
 //   "coin": {
 //     "materials": {"brass": {"color": "#d9a93a", "metallic": 0.9, "roughness": 0.3}},
 //     "shapes": [{"cylinder": [0.015, 0.003], "rot": [90, 0, 0], "mat": "brass"}, ...],
-//     "parts": {"lid": {"pivot": [0, 0.05, 0.02]}},   // shapes with "part": "lid"
+//     "parts": {"lid": {"pivot": [0, 0.05, 0.02]},    // shapes with "part": "lid"
+//               "body": {"collider": {"center": [...], "size": [...]}}},  // kit: a given collider (or false)
 //     "center": "bounds",    // "bounds" (default: centred on the origin), "bottom" (centred
 //                            // on x and z, bottom at y = 0) or "none"
 //     "extends": "other",    // start from another description, then override

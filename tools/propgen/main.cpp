@@ -238,7 +238,21 @@ int main(int argc, char** argv) {
                 po.bodyCollider = desc.value("bodyCollider", true);
                 if (desc.contains("parts") && desc["parts"].is_object())
                     for (auto& [part, spec] : desc["parts"].items())
-                        if (spec.is_object() && !spec.value("collider", true)) po.noCollider.insert(part);
+                        if (spec.is_object() && spec.contains("collider")) {
+                            const json& c = spec["collider"];
+                            if (c.is_boolean() && !c.get<bool>()) {
+                                po.noCollider.insert(part);
+                            } else if (c.is_object() && c.contains("center") && c.contains("size")) {
+                                eng::Vec3 ce, sz;
+                                for (int a = 0; a < 3; ++a) {
+                                    ce[a] = c["center"][size_t(a)].get<float>();
+                                    sz[a] = c["size"][size_t(a)].get<float>();
+                                }
+                                po.colliders[part] = {ce, sz};
+                            } else {
+                                errors.push_back(name + ": part " + part + ": collider must be false or {center, size}");
+                            }
+                        }
                 WriteIfChanged(out / "Prefabs" / "KitParts" / (name + ".prefab"),
                                tools::ModelPrefab(name, "Models/Kit/" + name, *built.model, po).dump(2) + "\n");
                 json parts = json::array();
