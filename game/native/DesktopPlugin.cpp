@@ -1,5 +1,7 @@
 #include "game/native/DesktopPlugin.h"
 
+#include <cctype>
+
 #include "engine/base/Log.h"
 #include "engine/platform/Engine.h"
 #include "game/native/AdPlayCallback.h"
@@ -27,6 +29,33 @@ void AnswerFromPluginThread(const std::shared_ptr<AdPlayCallback>& callback, boo
 
 void DesktopPlugin::SetChannelId(std::string channelId) { gChannelId = std::move(channelId); }
 const std::string& DesktopPlugin::ChannelId() { return gChannelId; }
+
+bool DesktopPlugin::ReadChannelOption(int argc, const char* const* argv, std::string& error) {
+    const std::string flag = "--channel";
+    for (int i = 1; i < argc && argv[i]; i++) {
+        std::string arg = argv[i];
+        std::string id;
+        if (arg == flag) {
+            if (i + 1 >= argc || !argv[i + 1]) {
+                error = "--channel needs a channel id, e.g. --channel 0001028";
+                return false;
+            }
+            id = argv[++i];
+        } else if (arg.rfind(flag + "=", 0) == 0) {
+            id = arg.substr(flag.size() + 1);
+        } else {
+            continue;
+        }
+        bool ok = !id.empty() && id.size() <= 32;
+        for (char c : id) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_');
+        if (!ok) {
+            error = "--channel: a channel id is 1 to 32 letters, digits, '-' or '_'";
+            return false;
+        }
+        SetChannelId(id);
+    }
+    return true;
+}
 
 bool DesktopPlugin::exitGame() {
     eng::Engine::quitRequested = true;

@@ -23,6 +23,10 @@ public:
     // The channel id reported by getChannel (the program's --channel option).
     static void SetChannelId(std::string channelId);
     static const std::string& ChannelId();
+    // Takes "--channel ID" or "--channel=ID" from the program's arguments (main calls this).
+    // An ID is 1 to 32 letters, digits, '-' or '_'; anything else is refused with the reason
+    // in `error` and the channel stays as it was. No option: true, nothing changes.
+    static bool ReadChannelOption(int argc, const char* const* argv, std::string& error);
     // Seconds a rewarded video runs before it counts as watched (game clock, unscaled).
     static inline float videoSeconds = 5;
 

@@ -218,4 +218,28 @@ TEST_F(DesktopAdsTest, BannerStripLetsTapsThroughAndChannelIsConfigurable) {
     EXPECT_FALSE(DesktopPlugin::IsBannerShown());
 }
 
+TEST_F(DesktopAdsTest, ChannelOptionOfTheCommandLine) {
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+        const char* channel;  // afterwards
+    } cases[] = {
+        {{"roomlock"}, true, "keep"},
+        {{"roomlock", "--channel", "0001028"}, true, "0001028"},
+        {{"roomlock", "--headless", "--channel=0001035"}, true, "0001035"},
+        {{"roomlock", "--channel"}, false, "keep"},
+        {{"roomlock", "--channel="}, false, "keep"},
+        {{"roomlock", "--channel", "00'; rm -rf /"}, false, "keep"},
+        {{"roomlock", "--channel", "0123456789012345678901234567890123"}, false, "keep"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.args.size() > 1 ? c.args.back() : "no option");
+        DesktopPlugin::SetChannelId("keep");
+        std::string error;
+        EXPECT_EQ(DesktopPlugin::ReadChannelOption(static_cast<int>(c.args.size()), c.args.data(), error), c.ok);
+        EXPECT_EQ(error.empty(), c.ok);
+        EXPECT_EQ(DesktopPlugin::ChannelId(), c.channel);
+    }
+}
+
 }  // namespace
