@@ -8,7 +8,8 @@
 
 namespace eng {
 class Material;
-}
+class MeshRenderer;
+}  // namespace eng
 
 namespace game {
 
@@ -32,6 +33,9 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+
+private:
+    eng::Ref<eng::MeshRenderer> curRenderer_;  // owns curMaterial's slot; the reveal tween dies with it
 };
 
 }  // namespace game

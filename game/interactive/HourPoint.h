@@ -9,7 +9,7 @@ class HourPoint : public InteractiveBase {
 public:
     float curRotateAngle = 0;   // degrees, 0 (twelve) to 330 in steps of 30
     bool haveReceive = false;   // the time was accepted; the hand stays
-    float needRotateAngle = 0;  // degrees, 120 (four o'clock), set at creation
+    float needRotateAngle = 120;  // degrees, four o'clock; fixed, not a scene value (also while hidden)
 
     // Turns one hour; always true.
     bool InteractiveLogic() override;

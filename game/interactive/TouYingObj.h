@@ -3,6 +3,7 @@
 // local rotation is within offAngle of (0, 0, 0); the projection then forms and the level is
 // told "<name>_Unlock". Reads touches itself every frame.
 #include "engine/base/Object.h"
+#include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 
 namespace game {
@@ -26,6 +27,9 @@ protected:
 
     void TouchInput();
     void MouseInput();  // the mouse variant; the frame step does not use it
+
+private:
+    eng::Vec2 lastMouse_{0};  // pointer position of the last MouseInput
 };
 
 }  // namespace game
