@@ -7,15 +7,12 @@
 #include "game/data/HintData.h"
 #include "game/data/LanguageManager.h"
 #include "game/ui/HintPanel.h"
+#include "game/native/AdsManager.h"
 #include "game/ui/MenuServices.h"
 #include "game/ui/UIEventListener.h"
 #include "game/ui/UiParts.h"
 
 namespace game {
-
-namespace {
-constexpr int GET_HINT = -2;  // advert position: unlocking a hint
-}
 
 void HintUi::Awake() {
     indexText = UiParts::Get<eng::Text>(transform, "indexText", "text");
@@ -59,7 +56,7 @@ void HintUi::OnClickGet(eng::GameObject*) {
     // A watched video unlocks the hint for good even if the card is gone by then.
     eng::Ref<HintUi> self(this);
     std::shared_ptr<HintData> hint = curHintData;
-    MenuServices::ShowVedioAd(GET_HINT, [self, hint] {
+    MenuServices::ShowVedioAd(AdsManager::GET_HINT, [self, hint] {
         if (HintUi* card = self.Get()) card->ShowVideoComplete();
         else if (hint) hint->SetUnlocked(true);
     });

@@ -6,16 +6,13 @@
 #include "game/core/AtlasManager.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/LevelData.h"
+#include "game/native/AdsManager.h"
 #include "game/ui/MenuServices.h"
 #include "game/ui/SelectLevelPanel.h"
 #include "game/ui/UIEventListener.h"
 #include "game/ui/UiParts.h"
 
 namespace game {
-
-namespace {
-constexpr int UNLOCK_LEVEL = -1;  // advert position: unlocking a level
-}
 
 void SelectLevelUi::Awake() {
     titleText = UiParts::Get<eng::Text>(transform, "title", "text");
@@ -69,7 +66,7 @@ void SelectLevelUi::OnClickAdUnlock(eng::GameObject*) {
     // unlocks the level.
     eng::Ref<SelectLevelUi> self(this);
     std::shared_ptr<LevelData> level = curLevelData;
-    MenuServices::ShowVedioAd(UNLOCK_LEVEL, [self, level] {
+    MenuServices::ShowVedioAd(AdsManager::UNLOCK_LEVEL, [self, level] {
         if (SelectLevelUi* card = self.Get()) card->ShowVideoComplete();
         else if (level) level->SetLastLevelPass();
     });

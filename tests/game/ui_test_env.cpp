@@ -7,6 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameEntry.h"
+#include "game/level/LevelManager.h"
+#include "game/native/AdsManager.h"
 #include "game/ui/ScenesManager.h"
 #include "game/ui/UIManager.h"
 
@@ -30,6 +32,8 @@ void UiTest::RegisterManagers() {
     game::GameEntry* entry = eng::GameObject::Create("Entry")->AddComponent<game::GameEntry>();
     entry->RegistSingle();
     game::AudioManager::RegistSingleton();
+    game::LevelManager::RegistSingleton();
+    game::AdsManager::RegistSingleton();
     eng::Log::SetEnabled(true);
 }
 
