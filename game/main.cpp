@@ -1,6 +1,13 @@
 // Roomlock: the program.
+#include <cstdio>
+#include <cstring>
+
 #include "engine/platform/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/FatalContentError.h"
+#include "game/core/GameOptions.h"
+#include "game/native/DesktopPlugin.h"
 #include "game/ui/PanelPreview.h"
 
 namespace {
@@ -8,16 +15,39 @@ namespace {
 // --panel / --language: pictures of the panels (scripts/screenshots.sh).
 bool ConfigurePanelPreview(int argc, char** argv) { return game::PanelPreview::Configure(argc, argv); }
 
+// --log, --data-dir DIR, --channel ID. False (with the reason printed) on a malformed option.
+bool ConfigureGame(int argc, char** argv) {
+    game::GameOptions::Current() = game::GameOptions::FromArgs(argc, argv);
+    for (int i = 1; i < argc; i++)
+        if (std::strcmp(argv[i], "--data-dir") == 0) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "roomlock: --data-dir needs a folder\n");
+                return false;
+            }
+            eng::PlayerPrefs::SetDataDir(argv[i + 1]);
+        }
+    std::string error;
+    if (!game::DesktopPlugin::ReadChannelOption(argc, argv, error)) {
+        std::fprintf(stderr, "roomlock: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (!ConfigurePanelPreview(argc, argv)) return 2;
-    return eng::RunApplication({.argc = argc,
-                                .argv = argv,
-                                .onStart =
-                                    [] {
-                                        // Until the game's own start-up lands: open the menu scene when there is one.
-                                        if (eng::SceneManager::SceneExists("start")) eng::SceneManager::LoadScene("start");
-                                    },
-                                .title = "Roomlock"});
+    if (!ConfigureGame(argc, argv)) return 2;
+    int code = eng::RunApplication({.argc = argc,
+                                    .argv = argv,
+                                    .onStart =
+                                        [] {
+                                            // The menu scene holds GameConfig and GameEntry, which start the game.
+                                            if (!eng::SceneManager::LoadScene("start"))
+                                                game::FatalContentError::Report("the first scene \"Scenes/start\" cannot be loaded");
+                                        },
+                                    .title = "Roomlock"});
+    if (code == 0 && game::FatalContentError::HasError()) return 1;
+    return code;
 }

@@ -3,7 +3,9 @@
 #include "engine/base/Log.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/time/Time.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/FatalContentError.h"
+#include "game/core/FatalErrorScreen.h"
 #include "game/core/GameOptions.h"
 #include "game/data/CompositeDataManager.h"
 #include "game/data/DialogDataManager.h"
@@ -15,6 +17,11 @@
 #include "game/data/SubTitleDataManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/data/VideoDataManager.h"
+#include "game/level/LevelManager.h"
+#include "game/native/AdsManager.h"
+#include "game/native/ChannelManager.h"
+#include "game/ui/ScenesManager.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -58,26 +65,31 @@ void GameEntry::Main() {
 // A table that cannot be read is reported to FatalContentError; the rest are still loaded so
 // one run names every broken file.
 void GameEntry::RegistSingle() {
-    // 1 UIManager, 2 LevelManager
+    UIManager::RegistSingleton();
+    LevelManager::RegistSingleton();
     GamePropDatamanager::RegistSingleton();
     LanguageManager::RegistSingleton();
-    // 5 ScenesManager
+    ScenesManager::RegistSingleton();
     CompositeDataManager::RegistSingleton();
     LevelDataManager::RegistSingleton();
     UserDataManager::RegistSingleton();
-    // 9 AudioManager
+    AudioManager::RegistSingleton();
     HintDataManager::RegistSingleton();
     ProductDataManager::RegistSingleton();
     DialogDataManager::RegistSingleton();
-    // 13 AdsManager, 14 ChannelManager
+    AdsManager::RegistSingleton();
+    ChannelManager::RegistSingleton();
     SubTitleDataManager::RegistSingleton();
     VideoDataManager::RegistSingleton();
 }
 
 void GameEntry::ShowFirstPanel() {
-    // The main loop shows the error screen instead of a menu over half-loaded tables.
-    if (FatalContentError::HasError()) return;
-    // UIManager::Instance()->CreateUI(UIType::MainUi) once the panel stack exists.
+    // A plain error screen instead of a menu over half-loaded tables.
+    if (FatalContentError::HasError()) {
+        FatalErrorScreen::Show();
+        return;
+    }
+    if (UIManager* ui = UIManager::Instance()) ui->CreateUI(UIType::MainUi);
 }
 
 ENG_REGISTER_COMPONENT(GameEntry, ENG_NO_BASE);
