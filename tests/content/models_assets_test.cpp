@@ -165,7 +165,9 @@ TEST(ModelAssets, EveryPropRecordNamesARealIconSprite) {
         const eng::Texture& t = *sprite->texture;
         ASSERT_GE(t.width, int(sprite->rect.x + sprite->rect.z));
         ASSERT_GE(t.height, int(sprite->rect.y + sprite->rect.w));
-        EXPECT_EQ(sprite->rect.z, 256);
+        // Square icons (the inventory slots are square), large enough for any slot.
+        EXPECT_EQ(sprite->rect.z, sprite->rect.w);
+        EXPECT_GE(sprite->rect.z, 200);
         // The icon shows something: a model that rendered to nothing (faces culled, off frame)
         // leaves its rectangle transparent.
         int covered = 0, total = 0;

@@ -3,7 +3,7 @@
 // scale or a wrong up axis.
 //
 //   contactsheet --index build/assets/Models/furniture.json --index build/assets/Models/Props/index.json
-//                --out build/contact/models.png [--cell 192] [--columns 10]
+//                --out build/contact/models.png [--cell 192] [--columns 10] [--renderer auto|gl|soft]
 //
 // Each index is a JSON array of {"name", "path"} (resource paths of models).
 #include <stb/stb_easy_font.h>
@@ -23,6 +23,7 @@
 #include "engine/render/Model.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include "tools/icons/GlIcons.h"
 #include "tools/icons/SoftRenderer.h"
 
 namespace {
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> indexes;
     std::string out;
     int cell = 192, columns = 10;
+    tools::IconRenderer renderer = tools::IconRenderer::Auto;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -98,6 +100,12 @@ int main(int argc, char** argv) {
         else if (a == "--out") out = value();
         else if (a == "--cell") cell = std::max(64, std::atoi(value().c_str()));
         else if (a == "--columns") columns = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--renderer") {
+            if (!tools::ParseIconRenderer(value(), renderer)) {
+                std::fprintf(stderr, "contactsheet: --renderer takes auto, gl or soft\n");
+                return 2;
+            }
+        }
         else {
             std::fprintf(stderr, "contactsheet: unknown argument %s\n", a.c_str());
             return 2;
@@ -145,6 +153,7 @@ int main(int argc, char** argv) {
         sheet.rgba[i + 2] = 66;
         sheet.rgba[i + 3] = 255;
     }
+    tools::IconPainter painter(renderer, cell);
     int missing = 0;
     for (size_t k = 0; k < entries.size(); ++k) {
         int cx = int(k) % columns * cell, cy = int(k) / columns * (cell + label);
@@ -161,7 +170,7 @@ int main(int argc, char** argv) {
         view.background = {0.23f, 0.235f, 0.26f, 1};
         bool opened = entries[k].name.size() > 7 && entries[k].name.substr(entries[k].name.size() - 7) == " (open)";
         bool moved = false;
-        tools::Image img = tools::RenderFramed(opened ? Opened(model, moved) : std::vector<tools::DrawItem>{{model, eng::Mat4(1), ""}}, view);
+        tools::Image img = painter.Render(opened ? Opened(model, moved) : std::vector<tools::DrawItem>{{model, eng::Mat4(1), ""}}, view);
         for (int y = 0; y < img.height; ++y)
             std::copy_n(&img.rgba[size_t(y) * size_t(img.width) * 4], size_t(img.width) * 4,
                         &sheet.rgba[(size_t(cy + y) * size_t(sheet.width) + size_t(cx)) * 4]);

@@ -1,11 +1,14 @@
 // icons: every prop's model rendered at 256×256 with a three-point light on a transparent
-// background, then packed into the sprite atlas "PropIcons" (Atlases/PropIcons.png and
-// .atlas.json, the packed format SpriteAtlas reads).
+// background (the engine's renderer on a hidden GL context; the software rasteriser where
+// there is none), written as PNGs, and the description of the atlas "PropIcons" that
+// atlaspack packs from them.
 //
 //   icons --index build/assets/Models/Props/index.json --out build/assets --pngs build/icons
-//         [--size 256] [--stamp file]
+//         --atlas build/icons/PropIcons.atlas [--size 256] [--renderer auto|gl|soft] [--stamp file]
 //
-// The index (written by propgen) lists each sprite's model and the view its description asks for.
+// The atlas takes each icon without its empty border (Icons/Props/<sprite>, 220×220 of the
+// 256×256 render, where the frame's margin leaves only transparent pixels): up to 81 icons fit
+// one 2048×2048 page, the largest texture every GLES 3 device takes.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/render/Model.h"
+#include "tools/icons/GlIcons.h"
 #include "tools/icons/SoftRenderer.h"
 
 namespace fs = std::filesystem;
@@ -37,8 +41,9 @@ std::string ReadAll(const fs::path& file, bool& ok) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string indexFile, outDir, pngDir, stamp;
+    std::string indexFile, outDir, pngDir, atlasFile, stamp;
     int size = 256;
+    tools::IconRenderer renderer = tools::IconRenderer::Auto;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -47,13 +52,20 @@ int main(int argc, char** argv) {
         else if (a == "--pngs") pngDir = value();
         else if (a == "--size") size = std::clamp(std::atoi(value().c_str()), 16, 1024);
         else if (a == "--stamp") stamp = value();
+        else if (a == "--atlas") atlasFile = value();
+        else if (a == "--renderer") {
+            if (!tools::ParseIconRenderer(value(), renderer)) {
+                std::fprintf(stderr, "icons: --renderer takes auto, gl or soft\n");
+                return 2;
+            }
+        }
         else {
             std::fprintf(stderr, "icons: unknown argument %s\n", a.c_str());
             return 2;
         }
     }
-    if (indexFile.empty() || outDir.empty()) {
-        std::fprintf(stderr, "usage: icons --index FILE --out DIR [--pngs DIR] [--size N] [--stamp FILE]\n");
+    if (indexFile.empty() || outDir.empty() || atlasFile.empty()) {
+        std::fprintf(stderr, "usage: icons --index FILE --out DIR --atlas FILE [--pngs DIR] [--size N] [--renderer auto|gl|soft] [--stamp FILE]\n");
         return 2;
     }
     eng::Log::SetEnabled(true);
@@ -63,17 +75,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "icons: %s is not a prop index\n", indexFile.c_str());
         return 1;
     }
-    const int n = int(index.size());
-    const int pad = 2;  // keeps neighbours out of each other's filtering
-    const int cell = size + pad * 2;
-    const int columns = std::max(1, int(std::ceil(std::sqrt(double(n)))));
-    const int rows = std::max(1, (n + columns - 1) / columns);
-    tools::Image atlas;
-    atlas.Resize(columns * cell, rows * cell);
+    tools::IconPainter painter(renderer, size);
+    const int crop = size * 55 / 64, inset = (size - crop) / 2;
     json sprites = json::array();
     int problems = 0;
-    for (int k = 0; k < n; ++k) {
-        const json& e = index[size_t(k)];
+    std::error_code ec;
+    fs::create_directories(fs::path(outDir) / "Icons" / "Props", ec);
+    if (!pngDir.empty()) fs::create_directories(pngDir, ec);
+    for (auto& e : index) {
         std::string name = e.value("name", ""), path = e.value("path", "");
         auto model = eng::Resources::Load<eng::Model>(path);
         if (!model) {
@@ -86,30 +95,27 @@ int main(int argc, char** argv) {
         json v = e.value("view", json::object());
         view.yawDegrees = v.value("yaw", view.yawDegrees);
         view.pitchDegrees = v.value("pitch", view.pitchDegrees);
-        view.margin = v.value("margin", view.margin);
         view.rollDegrees = v.value("roll", view.rollDegrees);
-        tools::Image icon = tools::RenderFramed({{model, eng::Mat4(1), ""}}, view);
-        if (!pngDir.empty()) {
-            std::error_code ec;
-            fs::create_directories(pngDir, ec);
-            tools::WritePng((fs::path(pngDir) / (name + ".png")).string(), icon);
+        // The atlas drops the border: keep the model inside what it keeps.
+        view.margin = std::max(v.value("margin", view.margin), float(inset + 2) / float(size));
+        tools::Image icon = painter.Render({{model, eng::Mat4(1), ""}}, view);
+        if (!pngDir.empty()) tools::WritePng((fs::path(pngDir) / (name + ".png")).string(), icon);
+        tools::Image trimmed;
+        trimmed.Resize(crop, crop);
+        for (int y = 0; y < crop; ++y)
+            std::copy_n(&icon.rgba[(size_t(y + inset) * size_t(size) + size_t(inset)) * 4], size_t(crop) * 4,
+                        &trimmed.rgba[size_t(y) * size_t(crop) * 4]);
+        if (!tools::WritePng((fs::path(outDir) / "Icons" / "Props" / (name + ".png")).string(), trimmed)) {
+            std::fprintf(stderr, "icons: cannot write the icon of %s\n", name.c_str());
+            problems++;
+            continue;
         }
-        int x0 = (k % columns) * cell + pad, y0 = (k / columns) * cell + pad;
-        for (int y = 0; y < size; ++y)
-            std::copy_n(&icon.rgba[size_t(y) * size_t(size) * 4], size_t(size) * 4,
-                        &atlas.rgba[(size_t(y0 + y) * size_t(atlas.width) + size_t(x0)) * 4]);
-        sprites.push_back({{"name", name}, {"rect", {x0, y0, size, size}}});
+        sprites.push_back({{"name", name}, {"source", "Icons/Props/" + name}});
     }
-    std::error_code ec;
-    fs::create_directories(fs::path(outDir) / "Atlases", ec);
-    fs::path png = fs::path(outDir) / "Atlases" / "PropIcons.png";
-    if (!tools::WritePng(png.string(), atlas)) {
-        std::fprintf(stderr, "icons: cannot write %s\n", png.c_str());
-        return 1;
-    }
-    json desc = {{"texture", "PropIcons.png"}, {"width", atlas.width}, {"height", atlas.height}, {"sprites", sprites}};
-    std::ofstream(fs::path(outDir) / "Atlases" / "PropIcons.atlas.json") << desc.dump(1) << "\n";
-    std::printf("icons: %zu sprites in a %dx%d atlas, %d problem(s)\n", sprites.size(), atlas.width, atlas.height, problems);
+    json desc = {{"padding", 2}, {"maxSize", 2048}, {"sprites", sprites}};
+    fs::create_directories(fs::path(atlasFile).parent_path(), ec);
+    std::ofstream(atlasFile) << desc.dump(1) << "\n";
+    std::printf("icons: %zu icons drawn with the %s renderer, %d problem(s)\n", sprites.size(), painter.usingGl() ? "GL" : "software", problems);
     if (problems) return 1;
     if (!stamp.empty()) std::ofstream(stamp) << "ok\n";
     return 0;
