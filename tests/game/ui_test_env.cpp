@@ -1,5 +1,7 @@
 #include "tests/game/ui_test_env.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -29,8 +31,10 @@ void UiTest::RegisterManagers() {
     MakeManagerRoot();
     game::UIManager::RegistSingleton();
     game::ScenesManager::RegistSingleton();
-    game::GameEntry* entry = eng::GameObject::Create("Entry")->AddComponent<game::GameEntry>();
-    entry->RegistSingle();
+    // On an inactive object: the registration without the entry's own start (no main menu).
+    eng::GameObject* entryObj = eng::GameObject::Create("Entry");
+    entryObj->SetActive(false);
+    entryObj->AddComponent<game::GameEntry>()->RegistSingle();
     game::AudioManager::RegistSingleton();
     game::LevelManager::RegistSingleton();
     game::AdsManager::RegistSingleton();
@@ -58,7 +62,10 @@ bool UiTest::TapUi(eng::GameObject* obj) {
     bool onIt = false;
     for (eng::GameObject* o = hit; o; o = o->Parent())
         if (o == obj) onIt = true;
-    if (!onIt) return false;
+    if (!onIt) {
+        ADD_FAILURE() << "tap on " << obj->name << " would hit " << (hit ? hit->name : std::string("nothing"));
+        return false;
+    }
     harness->Tap(mid);
     harness->Frame();
     return true;
