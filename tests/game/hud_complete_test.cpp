@@ -27,11 +27,9 @@ class HudCompleteTest : public hudtest::HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        SDK::SetBackend(NativeBackend::None);
         AdsManager::RegistSingleton();
     }
     void TearDown() override {
-        SDK::SetBackend(NativeBackend::Desktop);
         MainUi::oepnHandler = nullptr;
         HudTest::TearDown();
     }

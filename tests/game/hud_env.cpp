@@ -16,6 +16,7 @@
 #include "game/level/GamePanel.h"
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
+#include "game/native/SDK.h"
 #include "game/ui/ScenesManager.h"
 #include "game/ui/UIManager.h"
 
@@ -31,10 +32,13 @@ void HudTest::SetUp() {
     game::LevelManager::RegistSingleton();
     game::ScenesManager::RegistSingleton();
     game::AudioManager::RegistSingleton();
+    // No advert overlays over the panels unless a test asks for the desktop plugin.
+    game::SDK::SetBackend(game::NativeBackend::None);
 }
 
 void HudTest::TearDown() {
     eng::Time::SetTimeScale(1);
+    game::SDK::SetBackend(game::NativeBackend::Desktop);
     GameTest::TearDown();
 }
 
