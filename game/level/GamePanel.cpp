@@ -44,8 +44,13 @@ void GamePanel::Awake() {
     if (cameraBackBtn) UIEventListener::Get(cameraBackBtn, true)->onClick = [this](eng::GameObject* o) { ClickBackCamera(o); };
     if (pauseBtn) UIEventListener::Get(pauseBtn, true)->onClick = [this](eng::GameObject* o) { OnClickPauseBtn(o); };
     if (hintBtn) UIEventListener::Get(hintBtn, true)->onClick = [this](eng::GameObject* o) { OnClickHintBtn(o); };
-    if (listBtn)
+    if (listBtn) {
         UIEventListener::Get(listBtn->gameObject, true)->onClick = [this](eng::GameObject* o) { OnClickListBtn(o); };
+        // The button starts out saying what a tap will do to the row as the template shows it.
+        if (gamePropList)
+            if (auto sprite = AtlasManager::Instance()->GetSpriteByName(UI_COMMON, gamePropList->IsActiveSelf() ? "sub" : "add"))
+                listBtn->sprite = sprite;
+    }
 
     EventDispatcher::Instance()->AddEventListener(EventNameList::RefreshBackCameraBtn,
                                                   EventDispatcher::EventHandler::Bind(this, &GamePanel::RefreshBackCameraBtn));
