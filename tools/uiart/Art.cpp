@@ -176,9 +176,8 @@ void DashedArcArrow(Canvas& c, P centre, float R, float a0, float a1, float widt
         c.Shadow(d, {0, 2}, 3, pal::Ink(0.5f));
         c.Fill(d, colour);
     }
-    float end = forward ? a1 : a0;
-    P tip = centre + Dir(end) * R;
-    P tangent = forward ? P{-Dir(end).y, Dir(end).x} : P{Dir(end).y, -Dir(end).x};
+    P tip = centre + Dir(a1) * R;
+    P tangent = forward ? P{-Dir(a1).y, Dir(a1).x} : P{Dir(a1).y, -Dir(a1).x};
     Shape head = ArrowHead(tip, tangent, 24, 14);
     c.Shadow(head, {0, 2}, 3, pal::Ink(0.5f));
     c.Fill(head, colour);
@@ -339,7 +338,7 @@ std::vector<SpriteArt> CommonSprites() {
         Shape base = Union(Box(50, 93, 78, 101, 4), Box(55, 104, 73, 112, 4));
         Glyph(c, glass, &base);
         c.Fill(Circle({64, 56}, 22), Radial({64, 56}, 22, pal::Amber(0.85f), pal::Amber(0.0f)));
-        c.Stroke(Union(Arc({64, 60}, 8, 0, 180, 360), Capsule({56, 60}, {56, 80}, 0)), 3.5f, pal::BrassDark());
+        c.Fill(Arc({64, 60}, 8, 1.8f, 180, 360), pal::BrassDark());
         c.Fill(Union(Capsule({56, 60}, {56, 82}, 1.8f), Capsule({72, 60}, {72, 82}, 1.8f)), pal::BrassDark());
         c.Fill(Arc({64, 54}, 22, 3, 200, 250), pal::Ivory(0.9f));
         for (float a : {-150.f, -120.f, -90.f, -60.f, -30.f}) {

@@ -14,6 +14,7 @@ struct SpriteArt {
     std::string name;
     int width = 0, height = 0;
     int border[4] = {0, 0, 0, 0};  // left, bottom, right, top, in pixels
+    float scale = 1.f;             // drawing units to pixels
     std::function<void(Canvas&)> draw;
 };
 

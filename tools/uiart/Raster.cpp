@@ -148,7 +148,7 @@ Paint Radial(P c, float r, Rgba inner, Rgba outer) {
     return [=](P p) { return Mix(inner, outer, Clamp01(Len(p - c) / r)); };
 }
 
-Canvas::Canvas(int w, int h) : w_(w), h_(h), px_(size_t(w) * size_t(h) * 4, 0.f) {}
+Canvas::Canvas(int w, int h, float scale) : w_(w), h_(h), scale_(scale), px_(size_t(w) * size_t(h) * 4, 0.f) {}
 
 void Canvas::Blend(int x, int y, Rgba c, float cover) {
     float a = Clamp01(c.a * cover);
@@ -163,8 +163,8 @@ void Canvas::Blend(int x, int y, Rgba c, float cover) {
 void Canvas::Fill(const Shape& s, const Paint& paint, float opacity) {
     for (int y = 0; y < h_; y++)
         for (int x = 0; x < w_; x++) {
-            P p{float(x) + 0.5f, float(y) + 0.5f};
-            float cov = Cover(s(p));
+            P p = At(x, y);
+            float cov = Cover(s(p) * scale_);
             if (cov > 0) Blend(x, y, paint(p), cov * opacity);
         }
 }
@@ -173,7 +173,7 @@ void Canvas::Shadow(const Shape& s, P offset, float blur, Rgba c) {
     blur = std::max(blur, 0.5f);
     for (int y = 0; y < h_; y++)
         for (int x = 0; x < w_; x++) {
-            P p{float(x) + 0.5f, float(y) + 0.5f};
+            P p = At(x, y);
             float cov = 0.5f * std::erfc(s(p - offset) / blur);
             if (cov > 0.002f) Blend(x, y, c, std::min(cov, 1.f));
         }
@@ -182,9 +182,9 @@ void Canvas::Shadow(const Shape& s, P offset, float blur, Rgba c) {
 void Canvas::InnerGlow(const Shape& s, float width, Rgba c) {
     for (int y = 0; y < h_; y++)
         for (int x = 0; x < w_; x++) {
-            P p{float(x) + 0.5f, float(y) + 0.5f};
+            P p = At(x, y);
             float d = s(p);
-            float cov = Cover(d);
+            float cov = Cover(d * scale_);
             if (cov <= 0) continue;
             float t = Clamp01(1.f + d / width);
             Blend(x, y, c, cov * t * t);
@@ -194,13 +194,22 @@ void Canvas::InnerGlow(const Shape& s, float width, Rgba c) {
 void Canvas::Bevel(const Shape& s, float width, Rgba light, Rgba dark) {
     for (int y = 0; y < h_; y++)
         for (int x = 0; x < w_; x++) {
-            P p{float(x) + 0.5f, float(y) + 0.5f};
-            float inside = Cover(s(p));
+            P p = At(x, y);
+            float inside = Cover(s(p) * scale_);
             if (inside <= 0) continue;
             float top = inside * (1 - Clamp01(0.5f - s(p - P{0, width}) / (width * 0.6f)));
             float bottom = inside * (1 - Clamp01(0.5f - s(p + P{0, width}) / (width * 0.6f)));
             if (top > 0) Blend(x, y, light, top);
             if (bottom > 0) Blend(x, y, dark, bottom);
+        }
+}
+
+void Canvas::Mask(const Shape& s) {
+    for (int y = 0; y < h_; y++)
+        for (int x = 0; x < w_; x++) {
+            float cov = Cover(s(At(x, y)) * scale_);
+            float* d = &px_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
+            for (int k = 0; k < 4; k++) d[k] *= cov;
         }
 }
 

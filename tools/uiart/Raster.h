@@ -59,7 +59,8 @@ Paint Radial(P c, float r, Rgba inner, Rgba outer);
 
 class Canvas {
 public:
-    Canvas(int w, int h);
+    // `scale` maps drawing units to pixels, so a layout can be drawn at another size.
+    Canvas(int w, int h, float scale = 1.f);
     int width() const { return w_; }
     int height() const { return h_; }
 
@@ -74,13 +75,18 @@ public:
     // Light along the upper edge and shade along the lower one: the bevel of a pressed metal.
     void Bevel(const Shape& s, float width, Rgba light, Rgba dark);
 
+    // Keeps only what lies inside the shape.
+    void Mask(const Shape& s);
+
     // Straight RGBA8, top row first.
     std::vector<unsigned char> Pixels() const;
     bool WritePng(const std::string& file) const;
 
 private:
     void Blend(int x, int y, Rgba c, float cover);
+    P At(int x, int y) const { return {(float(x) + 0.5f) / scale_, (float(y) + 0.5f) / scale_}; }
     int w_, h_;
+    float scale_;
     std::vector<float> px_;  // premultiplied
 };
 
