@@ -69,8 +69,8 @@ size_t Triangles(const eng::Model& m) {
 TEST(ModelAssets, EveryManifestModelImportsAtItsCatalogueSize) {
     json manifest = ReadJson(kAssets + "Models/manifest.json");
     ASSERT_TRUE(manifest.contains("models"));
-    for (auto& spec : manifest["models"]) {
-        std::string name = spec["name"];
+    for (auto& entry : manifest["models"]) {
+        std::string name = entry["name"];
         SCOPED_TRACE(name);
         auto model = eng::Model::LoadFromFile(kGen + "Models/" + name + ".rlmesh");
         ASSERT_TRUE(model) << "not imported";
@@ -80,11 +80,11 @@ TEST(ModelAssets, EveryManifestModelImportsAtItsCatalogueSize) {
         EXPECT_NEAR(lo.y, 0.0f, 0.001f) << "bottom not at 0";
         EXPECT_NEAR(lo.x + hi.x, 0.0f, 0.002f) << "not centred on x";
         EXPECT_NEAR(lo.z + hi.z, 0.0f, 0.002f) << "not centred on z";
-        Vec3 want(spec["sizeCm"][0].get<float>(), spec["sizeCm"][1].get<float>(), spec["sizeCm"][2].get<float>());
+        Vec3 want(entry["sizeCm"][0].get<float>(), entry["sizeCm"][1].get<float>(), entry["sizeCm"][2].get<float>());
         want *= 0.01f;
         for (int a = 0; a < 3; ++a) EXPECT_NEAR(hi[a] - lo[a], want[a], want[a] * 0.1f) << "axis " << a;
         // Named parts are where the manifest says, and every texture resolves.
-        for (auto& part : spec.value("parts", json::array())) EXPECT_NE(model->FindPart(part["name"]), nullptr) << part["name"];
+        for (auto& part : entry.value("parts", json::array())) EXPECT_NE(model->FindPart(part["name"]), nullptr) << part["name"];
         for (auto& m : model->materials) {
             if (m.texture.empty()) continue;
             EXPECT_TRUE(eng::Resources::FindFile(m.texture, eng::Texture::Extensions())) << m.texture;

@@ -297,10 +297,10 @@ TEST(ModelManifest, RefusesBadEntriesByNameAndKeepsTheGoodOnes) {
         EXPECT_TRUE(named) << name;
     }
     ASSERT_GE(m.models.size(), 1u);
-    const tools::ModelSpec& good = m.models[0];
+    const tools::ModelEntry& good = m.models[0];
     EXPECT_EQ(good.sizeCm, Vec3(10, 20, 30));
     ASSERT_EQ(good.parts.size(), 2u);
-    EXPECT_EQ(good.parts[0].pivot.kind, tools::PivotSpec::Kind::Hinge);
+    EXPECT_EQ(good.parts[0].pivot.kind, tools::PivotRule::Kind::Hinge);
     EXPECT_EQ(good.parts[0].pivot.hingeObjects, "sweethome3d_hinge_1*");
     EXPECT_EQ(good.parts[1].pivot.anchor[0], -1);
     EXPECT_EQ(good.parts[1].pivot.anchor[1], 2);

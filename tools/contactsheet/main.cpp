@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
             missing++;
             continue;
         }
-        tools::ViewSpec view;
+        tools::IconView view;
         view.size = cell;
         view.supersample = 2;
         view.background = {0.23f, 0.235f, 0.26f, 1};

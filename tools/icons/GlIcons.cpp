@@ -47,11 +47,11 @@ IconPainter::~IconPainter() {
     g_harness.reset();
 }
 
-Image IconPainter::Render(const std::vector<DrawItem>& items, const ViewSpec& view) {
+Image IconPainter::Render(const std::vector<DrawItem>& items, const IconView& view) {
     return gl_ ? RenderGl(items, view) : RenderFramed(items, view);
 }
 
-Image IconPainter::RenderGl(const std::vector<DrawItem>& items, const ViewSpec& view) {
+Image IconPainter::RenderGl(const std::vector<DrawItem>& items, const IconView& view) {
     // The camera's axes, as RenderFramed places its eye: in front (-Z), above, to one side.
     float yaw = view.yawDegrees * eng::math::DEG2RAD, pitch = view.pitchDegrees * eng::math::DEG2RAD;
     Vec3 toEye(std::sin(yaw) * std::cos(pitch), std::sin(pitch), -std::cos(yaw) * std::cos(pitch));

@@ -19,10 +19,10 @@ public:
     ~IconPainter();
     bool usingGl() const { return gl_; }
     // The items framed as RenderFramed frames them.
-    Image Render(const std::vector<DrawItem>& items, const ViewSpec& view);
+    Image Render(const std::vector<DrawItem>& items, const IconView& view);
 
 private:
-    Image RenderGl(const std::vector<DrawItem>& items, const ViewSpec& view);
+    Image RenderGl(const std::vector<DrawItem>& items, const IconView& view);
     bool gl_ = false;
     int size_ = 256;
 };

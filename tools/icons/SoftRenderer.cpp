@@ -128,8 +128,8 @@ public:
         Vec3 view = glm::normalize(cam - wp);
         float rough = std::clamp(m.roughness, 0.05f, 1.0f);
         float shininess = 4 + (1 - rough) * (1 - rough) * 160;
-        float specAmount = 0.03f + (1 - rough) * 0.35f;
-        Vec3 specColor = glm::mix(Vec3(specAmount), albedo, m.metallic);
+        float shineAmount = 0.03f + (1 - rough) * 0.35f;
+        Vec3 shineColor = glm::mix(Vec3(shineAmount), albedo, m.metallic);
         Vec3 diffuseColor = albedo * (1 - m.metallic * 0.9f);
         float hemi = 0.5f + 0.5f * n.y;
         Vec3 out = diffuseColor * glm::mix(groundAmbient, skyAmbient, hemi);
@@ -137,14 +137,14 @@ public:
             float nl = glm::dot(n, l.toLight);
             if (nl <= 0) continue;
             Vec3 h = glm::normalize(l.toLight + view);
-            float spec = std::pow(std::max(0.0f, glm::dot(n, h)), shininess) * (shininess + 8) / 32;
-            out += l.color * nl * (diffuseColor + specColor * spec);
+            float entry = std::pow(std::max(0.0f, glm::dot(n, h)), shininess) * (shininess + 8) / 32;
+            out += l.color * nl * (diffuseColor + shineColor * entry);
         }
         // A soft studio around the model: metals and glossy paint reflect a bright top and a
         // dark floor, which is what makes chrome read as chrome at icon size.
         Vec3 refl = glm::reflect(-view, n);
         Vec3 env = glm::mix(Vec3(0.05f, 0.05f, 0.055f), Vec3(0.95f, 0.97f, 1.0f), std::clamp(refl.y * 0.6f + 0.5f, 0.0f, 1.0f));
-        out += env * specColor * (0.2f + 0.8f * (1 - rough));
+        out += env * shineColor * (0.2f + 0.8f * (1 - rough));
         out += Vec3(ToLinear(m.emissive.r), ToLinear(m.emissive.g), ToLinear(m.emissive.b));
         return Vec4(ToSrgb(out.r), ToSrgb(out.g), ToSrgb(out.b), std::clamp(base.a, 0.0f, 1.0f));
     }
@@ -202,7 +202,7 @@ Image Downsample(const Image& src, int f) {
     return out;
 }
 
-Image RenderFramed(const std::vector<DrawItem>& items, const ViewSpec& view) {
+Image RenderFramed(const std::vector<DrawItem>& items, const IconView& view) {
     std::vector<WorldTri> opaque, transparent;
     Vec3 lo(1e30f), hi(-1e30f);
     for (auto& item : items) {

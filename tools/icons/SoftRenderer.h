@@ -34,7 +34,7 @@ struct DrawItem {
     std::string onlyPart;  // "" = every part
 };
 
-struct ViewSpec {
+struct IconView {
     int size = 256;              // output width and height, pixels
     int supersample = 3;         // samples per pixel edge
     float yawDegrees = 30;       // camera around the model, 0 = straight at its front (-Z)
@@ -49,7 +49,7 @@ struct ViewSpec {
 std::shared_ptr<eng::Texture> ToolTexture(const std::string& resourcePath);
 
 // Renders the items framed to fill the view (their projected outline fitted with the margin).
-Image RenderFramed(const std::vector<DrawItem>& items, const ViewSpec& view);
+Image RenderFramed(const std::vector<DrawItem>& items, const IconView& view);
 
 // Downsampled copy (box filter), premultiplied so that transparent edges stay clean.
 Image Downsample(const Image& src, int factor);

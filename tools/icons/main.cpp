@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
             problems++;
             continue;
         }
-        tools::ViewSpec view;
+        tools::IconView view;
         view.size = size;
         json v = e.value("view", json::object());
         view.yawDegrees = v.value("yaw", view.yawDegrees);

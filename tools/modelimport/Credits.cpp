@@ -15,8 +15,8 @@ std::string CreditsText(const Manifest& manifest) {
 
     // CC-BY models grouped by archive, in manifest order.
     std::vector<std::string> archiveOrder;
-    std::map<std::string, std::vector<const ModelSpec*>> byArchive;
-    std::vector<const ModelSpec*> cc0;
+    std::map<std::string, std::vector<const ModelEntry*>> byArchive;
+    std::vector<const ModelEntry*> cc0;
     for (auto& m : manifest.models) {
         if (m.licence == "CC0") {
             cc0.push_back(&m);

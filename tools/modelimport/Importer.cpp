@@ -131,17 +131,17 @@ struct LoadedObj {
     std::vector<bool> dropped;  // per group
 };
 
-bool LoadObj(const ModelSpec& spec, ArchiveCache& archives, LoadedObj& out, std::vector<std::string>& warnings,
+bool LoadObj(const ModelEntry& entry, ArchiveCache& archives, LoadedObj& out, std::vector<std::string>& warnings,
              std::string& error) {
-    const ZipArchive* zip = archives.Archive(spec.archive, error);
+    const ZipArchive* zip = archives.Archive(entry.archive, error);
     if (!zip) return false;
-    auto text = zip->Read(spec.path);
+    auto text = zip->Read(entry.path);
     if (!text) {
         error = zip->error();
         return false;
     }
     out.obj = ReadObj(*text);
-    out.dir = DirOf(spec.path);
+    out.dir = DirOf(entry.path);
     for (auto& lib : out.obj.mtllibs) {
         std::string file = JoinPath(out.dir, lib);
         if (!zip->Contains(file)) {
@@ -153,12 +153,12 @@ bool LoadObj(const ModelSpec& spec, ArchiveCache& archives, LoadedObj& out, std:
     if (out.obj.badLines) warnings.push_back(std::to_string(out.obj.badLines) + " unreadable OBJ lines skipped");
     if (out.obj.badIndices) warnings.push_back(std::to_string(out.obj.badIndices) + " faces with bad indices dropped");
     if (out.obj.faces.empty()) {
-        error = spec.path + " has no faces";
+        error = entry.path + " has no faces";
         return false;
     }
 
     Placement& pl = out.place;
-    if (spec.rotation) std::copy(spec.rotation->begin(), spec.rotation->end(), pl.rot);
+    if (entry.rotation) std::copy(entry.rotation->begin(), entry.rotation->end(), pl.rot);
     // The catalogue size covers every face of the file, dropped objects included.
     Vec3 lo(1e30f), hi(-1e30f);
     for (auto& f : out.obj.faces)
@@ -168,14 +168,14 @@ bool LoadObj(const ModelSpec& spec, ArchiveCache& archives, LoadedObj& out, std:
             hi = glm::max(hi, r);
         }
     Vec3 extent = hi - lo;
-    Vec3 target = spec.sizeCm * 0.01f;
+    Vec3 target = entry.sizeCm * 0.01f;
     for (int i = 0; i < 3; ++i) pl.scale[i] = extent[i] > 1e-9f ? target[i] / extent[i] : 0.01f;
     pl.center = (lo + hi) * 0.5f;
     pl.bottom = lo.y;
 
     out.dropped.assign(out.obj.groups.size(), false);
     for (size_t g = 0; g < out.obj.groups.size(); ++g)
-        for (auto& pattern : spec.drop)
+        for (auto& pattern : entry.drop)
             if (GlobMatch(pattern, out.obj.groups[g])) out.dropped[g] = true;
     return true;
 }
@@ -184,7 +184,7 @@ bool LoadObj(const ModelSpec& spec, ArchiveCache& archives, LoadedObj& out, std:
 
 struct PartSlot {
     std::string name;
-    PivotSpec pivot;
+    PivotRule pivot;
     int autoHinge = -1;  // library hinge number for auto parts
 };
 
@@ -287,11 +287,11 @@ std::string CarryTexture(const std::string& modelName, const std::string& dir, c
 
 // ---------------------------------------------------------------- listing
 
-std::vector<ObjectInfo> ListObjects(const ModelSpec& spec, ArchiveCache& archives, std::string& error) {
+std::vector<ObjectInfo> ListObjects(const ModelEntry& entry, ArchiveCache& archives, std::string& error) {
     std::vector<ObjectInfo> out;
     LoadedObj lo;
     std::vector<std::string> warnings;
-    if (!LoadObj(spec, archives, lo, warnings, error)) return out;
+    if (!LoadObj(entry, archives, lo, warnings, error)) return out;
     out.resize(lo.obj.groups.size());
     for (size_t g = 0; g < out.size(); ++g) {
         out[g].name = lo.obj.groups[g];
@@ -313,40 +313,40 @@ std::vector<ObjectInfo> ListObjects(const ModelSpec& spec, ArchiveCache& archive
 
 // ---------------------------------------------------------------- import
 
-ImportResult ImportModel(const ModelSpec& spec, ArchiveCache& archives) {
+ImportResult ImportModel(const ModelEntry& entry, ArchiveCache& archives) {
     ImportResult result;
     auto& warnings = result.warnings;
     std::string error;
     LoadedObj lo;
-    if (!LoadObj(spec, archives, lo, warnings, error)) {
+    if (!LoadObj(entry, archives, lo, warnings, error)) {
         warnings.push_back(error);
         return result;
     }
     const ObjData& obj = lo.obj;
-    const ZipArchive* zip = archives.Archive(spec.archive, error);
+    const ZipArchive* zip = archives.Archive(entry.archive, error);
 
     // Check the manifest against the library's own catalogue.
-    if (const FurnitureCatalog* cat = archives.Catalog(spec.archive, error)) {
-        if (const CatalogEntry* e = cat->FindByModel(spec.path)) {
+    if (const FurnitureCatalog* cat = archives.Catalog(entry.archive, error)) {
+        if (const CatalogEntry* e = cat->FindByModel(entry.path)) {
             Vec3 lib(e->width, e->height, e->depth);
-            if (glm::length(lib - spec.sizeCm) > 0.5f)
+            if (glm::length(lib - entry.sizeCm) > 0.5f)
                 warnings.push_back("size differs from the catalogue's " + std::to_string(e->width) + " x " +
                                    std::to_string(e->height) + " x " + std::to_string(e->depth) + " cm");
-            if (e->modelRotation.has_value() != spec.rotation.has_value() ||
-                (e->modelRotation && *e->modelRotation != *spec.rotation))
+            if (e->modelRotation.has_value() != entry.rotation.has_value() ||
+                (e->modelRotation && *e->modelRotation != *entry.rotation))
                 warnings.push_back("rotation differs from the catalogue's modelRotation");
-            if (!e->creator.empty() && e->creator != spec.creator)
+            if (!e->creator.empty() && e->creator != entry.creator)
                 warnings.push_back("creator differs from the catalogue's \"" + e->creator + "\"");
         } else {
-            warnings.push_back("the archive's catalogue does not list " + spec.path);
+            warnings.push_back("the archive's catalogue does not list " + entry.path);
         }
     }
 
     // Part slots: 0 = body, then the manifest's parts, then library openings as found.
-    std::vector<PartSlot> slots{{"body", {PivotSpec::Kind::Origin, Vec3(0), {0, 0, 0}, ""}, -1}};
-    for (auto& p : spec.parts) slots.push_back({p.name, p.pivot, -1});
+    std::vector<PartSlot> slots{{"body", {PivotRule::Kind::Origin, Vec3(0), {0, 0, 0}, ""}, -1}};
+    for (auto& p : entry.parts) slots.push_back({p.name, p.pivot, -1});
     std::vector<int> groupAutoPart(obj.groups.size(), -1);
-    if (spec.autoParts) {
+    if (entry.autoParts) {
         for (size_t g = 0; g < obj.groups.size(); ++g) {
             std::string kind;
             int n = LibraryOpening(obj.groups[g], kind);
@@ -356,8 +356,8 @@ ImportResult ImportModel(const ModelSpec& spec, ArchiveCache& archives) {
             for (size_t s = 0; s < slots.size(); ++s)
                 if (slots[s].name == name) slot = int(s);
             if (slot < 0) {
-                PivotSpec pv;
-                pv.kind = kind == "hinge" ? PivotSpec::Kind::Hinge : PivotSpec::Kind::Center;
+                PivotRule pv;
+                pv.kind = kind == "hinge" ? PivotRule::Kind::Hinge : PivotRule::Kind::Center;
                 if (kind == "hinge") pv.hingeObjects = "sweethome3d_hinge_" + std::to_string(n) + "*";
                 slot = int(slots.size());
                 slots.push_back({name, pv, n});
@@ -382,8 +382,8 @@ ImportResult ImportModel(const ModelSpec& spec, ArchiveCache& archives) {
         }
         centre /= float(pts.size());
         int part = 0;
-        for (size_t s = 0; s < spec.parts.size() && part == 0; ++s) {
-            const PartSpec& ps = spec.parts[s];
+        for (size_t s = 0; s < entry.parts.size() && part == 0; ++s) {
+            const PartEntry& ps = entry.parts[s];
             bool byName = ps.objects.empty();
             for (auto& pattern : ps.objects) byName = byName || GlobMatch(pattern, obj.groups[size_t(f.group)]);
             bool byBox = !ps.box || (glm::all(glm::greaterThanEqual(centre, ps.box->first)) &&
@@ -469,7 +469,7 @@ ImportResult ImportModel(const ModelSpec& spec, ArchiveCache& archives) {
             mm.name = om.name;
             if (!om.declared) warnings.push_back("material " + om.name + " is used but never defined: grey");
             std::string tex = om.diffuseMap.empty() || !zip ? ""
-                                                            : CarryTexture(spec.name, lo.dir, om.diffuseMap, *zip, textures, warnings);
+                                                            : CarryTexture(entry.name, lo.dir, om.diffuseMap, *zip, textures, warnings);
             mm.texture = tex;
             Vec3 kd = om.declared ? om.diffuse : Vec3(0.7f);
             // A texture carries the colour; the exporters' grey Kd beside it only darkens it.
@@ -478,8 +478,8 @@ ImportResult ImportModel(const ModelSpec& spec, ArchiveCache& archives) {
             mm.roughness = RoughnessFromShininess(om.shininess);
             mm.transparent = om.opacity < 0.99f;
         }
-        mm.doubleSided = spec.doubleSided || materialOpen[t.material < 0 ? obj.materials.size() : size_t(t.material)];
-        for (auto& [pattern, o] : spec.materials) {
+        mm.doubleSided = entry.doubleSided || materialOpen[t.material < 0 ? obj.materials.size() : size_t(t.material)];
+        for (auto& [pattern, o] : entry.materials) {
             if (!GlobMatch(pattern, mm.name)) continue;
             if (o.baseColor) mm.baseColor = *o.baseColor;
             if (o.emissive) mm.emissive = *o.emissive;
@@ -505,11 +505,11 @@ ImportResult ImportModel(const ModelSpec& spec, ArchiveCache& archives) {
         for (size_t t = 0; t < tris.size(); ++t)
             if (tris[t].part == int(s)) mine.push_back(t);
         if (mine.empty()) {
-            if (s > 0 && s <= spec.parts.size())
+            if (s > 0 && s <= entry.parts.size())
                 warnings.push_back("part " + slots[s].name + " matched no faces");
             continue;
         }
-        const PivotSpec& pv = slots[s].pivot;
+        const PivotRule& pv = slots[s].pivot;
         Vec3 lo3(1e30f), hi3(-1e30f);
         for (size_t t : mine)
             for (auto& p : tris[t].p) {
@@ -518,17 +518,17 @@ ImportResult ImportModel(const ModelSpec& spec, ArchiveCache& archives) {
             }
         Vec3 pivot(0);
         switch (pv.kind) {
-            case PivotSpec::Kind::Origin: pivot = Vec3(0); break;
-            case PivotSpec::Kind::Center: pivot = (lo3 + hi3) * 0.5f; break;
-            case PivotSpec::Kind::Point: pivot = pv.point; break;
-            case PivotSpec::Kind::Anchor:
+            case PivotRule::Kind::Origin: pivot = Vec3(0); break;
+            case PivotRule::Kind::Center: pivot = (lo3 + hi3) * 0.5f; break;
+            case PivotRule::Kind::Point: pivot = pv.point; break;
+            case PivotRule::Kind::Anchor:
                 for (int i = 0; i < 3; ++i)
                     pivot[i] = pv.anchor[i] == 2 ? pv.point[i]
                                : pv.anchor[i] < 0 ? lo3[i]
                                : pv.anchor[i] > 0 ? hi3[i]
                                                   : (lo3[i] + hi3[i]) * 0.5f;
                 break;
-            case PivotSpec::Kind::Hinge: {
+            case PivotRule::Kind::Hinge: {
                 std::string pattern = pv.hingeObjects;
                 if (pattern.empty() && slots[s].autoHinge >= 0)
                     pattern = "sweethome3d_hinge_" + std::to_string(slots[s].autoHinge) + "*";
@@ -548,7 +548,7 @@ ImportResult ImportModel(const ModelSpec& spec, ArchiveCache& archives) {
         std::vector<Vec3> corners;
         corners.reserve(mine.size() * 3);
         for (size_t t : mine) corners.insert(corners.end(), tris[t].p, tris[t].p + 3);
-        std::vector<Vec3> normals = CreaseNormals(corners, spec.creaseDeg);
+        std::vector<Vec3> normals = CreaseNormals(corners, entry.creaseDeg);
 
         eng::ModelPart part;
         part.name = slots[s].name;

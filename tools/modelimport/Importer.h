@@ -50,7 +50,7 @@ struct ObjectInfo {
 };
 
 // Imports one manifest model; a null model means it could not be read (warnings say why).
-ImportResult ImportModel(const ModelSpec& spec, ArchiveCache& archives);
-std::vector<ObjectInfo> ListObjects(const ModelSpec& spec, ArchiveCache& archives, std::string& error);
+ImportResult ImportModel(const ModelEntry& entry, ArchiveCache& archives);
+std::vector<ObjectInfo> ListObjects(const ModelEntry& entry, ArchiveCache& archives, std::string& error);
 
 }  // namespace tools

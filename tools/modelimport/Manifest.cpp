@@ -35,14 +35,14 @@ std::string Str(const json& j, const char* key) {
     return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-bool ReadPivot(const json& j, PivotSpec& p, std::string& why) {
+bool ReadPivot(const json& j, PivotRule& p, std::string& why) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
-        if (s == "center") p.kind = PivotSpec::Kind::Center;
-        else if (s == "origin") p.kind = PivotSpec::Kind::Origin;
-        else if (s == "hinge") p.kind = PivotSpec::Kind::Hinge;
+        if (s == "center") p.kind = PivotRule::Kind::Center;
+        else if (s == "origin") p.kind = PivotRule::Kind::Origin;
+        else if (s == "hinge") p.kind = PivotRule::Kind::Hinge;
         else if (s.rfind("hinge:", 0) == 0) {
-            p.kind = PivotSpec::Kind::Hinge;
+            p.kind = PivotRule::Kind::Hinge;
             p.hingeObjects = s.substr(6);
         } else {
             why = "unknown pivot \"" + s + "\"";
@@ -51,7 +51,7 @@ bool ReadPivot(const json& j, PivotSpec& p, std::string& why) {
         return true;
     }
     if (j.is_array()) {
-        p.kind = PivotSpec::Kind::Point;
+        p.kind = PivotRule::Kind::Point;
         if (!ReadVec3(j, p.point)) {
             why = "a pivot point needs three numbers";
             return false;
@@ -59,7 +59,7 @@ bool ReadPivot(const json& j, PivotSpec& p, std::string& why) {
         return true;
     }
     if (j.is_object()) {
-        p.kind = PivotSpec::Kind::Anchor;
+        p.kind = PivotRule::Kind::Anchor;
         const char* axes[3] = {"x", "y", "z"};
         for (int i = 0; i < 3; ++i) {
             auto it = j.find(axes[i]);
@@ -80,7 +80,7 @@ bool ReadPivot(const json& j, PivotSpec& p, std::string& why) {
     return false;
 }
 
-bool ReadModel(const json& m, ModelSpec& s, std::string& why) {
+bool ReadModel(const json& m, ModelEntry& s, std::string& why) {
     if (!m.is_object()) {
         why = "a model entry must be an object";
         return false;
@@ -140,7 +140,7 @@ bool ReadModel(const json& m, ModelSpec& s, std::string& why) {
         for (auto& d : m["drop"]) s.drop.push_back(d.get<std::string>());
     if (m.contains("parts")) {
         for (auto& pj : m["parts"]) {
-            PartSpec p;
+            PartEntry p;
             p.name = Str(pj, "name");
             if (p.name.empty() || p.name == "body") {
                 why = "every part needs a name other than \"body\"";
@@ -234,7 +234,7 @@ bool ReadManifest(const std::string& text, Manifest& out, std::vector<std::strin
     }
     size_t index = 0;
     for (auto& m : j["models"]) {
-        ModelSpec s;
+        ModelEntry s;
         std::string why;
         try {
             if (!ReadModel(m, s, why)) {

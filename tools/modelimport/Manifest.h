@@ -30,7 +30,7 @@
 
 namespace tools {
 
-struct PivotSpec {
+struct PivotRule {
     enum class Kind { Center, Hinge, Point, Anchor, Origin };
     Kind kind = Kind::Center;
     eng::Vec3 point{0};         // Point: model space, metres
@@ -38,11 +38,11 @@ struct PivotSpec {
     std::string hingeObjects;   // Hinge: objects whose box centre is the axis ("" = from the part)
 };
 
-struct PartSpec {
+struct PartEntry {
     std::string name;
     std::vector<std::string> objects;  // empty: any object (with box)
     std::optional<std::pair<eng::Vec3, eng::Vec3>> box;
-    PivotSpec pivot;
+    PivotRule pivot;
 };
 
 struct MaterialOverride {
@@ -52,7 +52,7 @@ struct MaterialOverride {
     std::optional<std::string> texture;  // "" removes the texture
 };
 
-struct ModelSpec {
+struct ModelEntry {
     std::string name, title, archive, path, creator, licence, url, use;
     eng::Vec3 sizeCm{0};  // width (x), height (y), depth (z)
     std::optional<std::vector<float>> rotation;
@@ -61,7 +61,7 @@ struct ModelSpec {
     bool doubleSided = false;  // every material drawn from both sides
     bool bodyCollider = true;  // false for frames around a leaf: taps must reach the leaf
     std::vector<std::string> drop;
-    std::vector<PartSpec> parts;
+    std::vector<PartEntry> parts;
     std::vector<std::pair<std::string, MaterialOverride>> materials;  // glob → override, in file order
 };
 
@@ -71,7 +71,7 @@ struct ArchiveCredit {
 
 struct Manifest {
     std::map<std::string, ArchiveCredit> archives;
-    std::vector<ModelSpec> models;
+    std::vector<ModelEntry> models;
 };
 
 // Reads the manifest; false with a message per problem in errors (and nothing half-read is

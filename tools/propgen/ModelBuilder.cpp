@@ -192,7 +192,7 @@ BuiltModel ModelLibrary::Build(const std::string& name, std::vector<std::string>
     else if (centre == "bottom") shift = Vec3(-(lo.x + hi.x) * 0.5f, -lo.y, -(lo.z + hi.z) * 0.5f);
     else if (centre != "none") errors.push_back(name + ": center must be bounds, bottom or none");
 
-    json partSpecs = desc.value("parts", json::object());
+    json partOptions = desc.value("parts", json::object());
     // "body" first, the others in name order.
     std::vector<std::string> order;
     if (pieces.count("body")) order.push_back("body");
@@ -210,9 +210,9 @@ BuiltModel ModelLibrary::Build(const std::string& name, std::vector<std::string>
             }
         // The body turns about the model origin; other parts about their centre unless told.
         Vec3 pivot = partName == "body" ? Vec3(0) : (plo + phi) * 0.5f;
-        if (partSpecs.contains(partName) && partSpecs[partName].contains("pivot")) {
+        if (partOptions.contains(partName) && partOptions[partName].contains("pivot")) {
             Vec3 p;
-            if (Vec3From(partSpecs[partName]["pivot"], p)) pivot = p + shift;
+            if (Vec3From(partOptions[partName]["pivot"], p)) pivot = p + shift;
             else errors.push_back(name + ": pivot of " + partName + " must be [x, y, z]");
         }
         part.pivot = pivot;

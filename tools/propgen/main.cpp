@@ -237,9 +237,9 @@ int main(int argc, char** argv) {
                 tools::PrefabOptions po;
                 po.bodyCollider = desc.value("bodyCollider", true);
                 if (desc.contains("parts") && desc["parts"].is_object())
-                    for (auto& [part, spec] : desc["parts"].items())
-                        if (spec.is_object() && spec.contains("collider")) {
-                            const json& c = spec["collider"];
+                    for (auto& [part, entry] : desc["parts"].items())
+                        if (entry.is_object() && entry.contains("collider")) {
+                            const json& c = entry["collider"];
                             if (c.is_boolean() && !c.get<bool>()) {
                                 po.noCollider.insert(part);
                             } else if (c.is_object() && c.contains("center") && c.contains("size")) {
