@@ -23,13 +23,13 @@ void FlameFlicker::OnEnable() {
     baseScale_ = transform->localScale();
     renderers_.clear();
     baseAlpha_.clear();
-    for (eng::MeshRenderer* r : gameObject->GetComponentsInChildren<eng::MeshRenderer>()) {
+    for (eng::MeshRenderer* r : gameObject->GetComponentsInChildren<eng::MeshRenderer>(true)) {
         renderers_.emplace_back(r);
         baseAlpha_.push_back(r->color.a);
     }
     lights_.clear();
     baseIntensity_.clear();
-    for (eng::Light* l : gameObject->GetComponentsInChildren<eng::Light>()) {
+    for (eng::Light* l : gameObject->GetComponentsInChildren<eng::Light>(true)) {
         lights_.emplace_back(l);
         baseIntensity_.push_back(l->intensity);
     }

@@ -25,9 +25,11 @@ void GasStove::Start() {
     FocusParentObj::Start();
     eng::GameObject* flame = fireEffRoot.Get();
     if (!flame) return;
-    flame->SetActive(false);
+    // The source is made while the flame still shows, so it starts cleanly; hiding the flame
+    // then silences it until the first lighting plays it again.
     if (auto* audio = AudioManager::Instance())
         fireAudioObj = audio->PlayVoice(AudioManager::FIRE, AudioType::UnVariable, flame, true, ClipType::Sound);
+    flame->SetActive(false);
 }
 
 void GasStove::PutGasButton() {
