@@ -10,6 +10,7 @@
 #include "game/interactive/Gate.h"
 #include "game/interactive/GuiZi.h"
 #include "game/interactive/MoveObj.h"
+#include "game/interactive/RotateCommon.h"
 #include "game/interactive/RotateObj.h"
 #include "game/level/CameraControl.h"
 #include "tests/puzzles/simple_env.h"
@@ -37,7 +38,7 @@ protected:
 };
 
 TEST_F(SimplePrefabsTest, EveryPrefabIsWiredWithoutContentErrors) {
-    for (const char* name : {"Gate", "GuiZi", "Fridge", "Clothes", "CoinMachine", "ArtBoard", "Prefabs/Puzzles"})
+    for (const char* name : {"Gate", "GuiZi", "Fridge", "Clothes", "CoinMachine", "ArtBoard", "RotateCommon", "Prefabs/Puzzles"})
         EXPECT_EQ(ErrorsContaining(name), 0) << name;
     EXPECT_EQ(Comp<GuiZi>("cabinet")->curChouTis.size(), 6u);
     EXPECT_NE(Comp<Fridge>("fridge")->cameraFocusPos.Get(), nullptr);
@@ -56,6 +57,14 @@ TEST_F(SimplePrefabsTest, TheDoorOpensUnderItsSceneName) {
     ASSERT_TRUE(Tap("door_a"));
     EXPECT_TRUE(Comp<Gate>("door_a")->isOpen);
     EXPECT_EQ(level->TimesTold("door_a_Open_Gate"), 1);
+}
+
+TEST_F(SimplePrefabsTest, TheDialStepsAndTheCardReaderReports) {
+    EXPECT_EQ(Comp<RotateCommon>("dial")->totalIndex, 8);
+    ASSERT_TRUE(Tap("dial"));
+    ASSERT_TRUE(Tap("reader"));
+    EXPECT_EQ(Comp<RotateCommon>("dial")->curIndex, 1);
+    EXPECT_EQ(level->told, (std::vector<std::string>{"dial_Rotate", "reader"}));
 }
 
 TEST_F(SimplePrefabsTest, TheCabinetFridgeAndCoatOpenUpAtCloseRange) {
