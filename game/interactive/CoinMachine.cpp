@@ -18,7 +18,8 @@ void CoinMachine::Start() {
     eng::Transform* lid = transform->Find("gaizi");
     gaizi = lid ? lid->gameObject->GetComponent<RotateObj>() : nullptr;
     if (!gaizi) eng::Log::Error("CoinMachine %s: no lid (RotateObj on \"gaizi\")", transform->GetPath().c_str());
-    if (curAllCoin.empty()) eng::Log::Error("CoinMachine %s: no coin slots in curAllCoin", transform->GetPath().c_str());
+    if (curAllCoin.empty())
+        eng::Log::Error("CoinMachine %s: no coin slots in curAllCoin", transform->GetPath().c_str());
 }
 
 bool CoinMachine::InteractiveLogic() {

@@ -47,7 +47,8 @@ void Gate::KillTween() {
 }
 
 void Gate::PlaySound(const char* name) {
-    if (auto* audio = AudioManager::Instance()) audio->PlayVoice(name, AudioType::Variable, nullptr, false, ClipType::Sound);
+    if (auto* audio = AudioManager::Instance())
+        audio->PlayVoice(name, AudioType::Variable, nullptr, false, ClipType::Sound);
 }
 
 bool Gate::InteractiveLogic() {

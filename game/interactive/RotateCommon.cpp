@@ -34,7 +34,9 @@ bool RotateCommon::InteractiveLogic() {
     if (!voiceName.empty())
         if (auto* audio = AudioManager::Instance())
             audio->PlayVoice(voiceName, AudioType::Variable, nullptr, false, ClipType::Sound);
-    eng::Vec3 step = isY ? eng::Vec3(0, rotateAngle, 0) : isX ? eng::Vec3(rotateAngle, 0, 0) : eng::Vec3(0, 0, rotateAngle);
+    eng::Vec3 step = isY   ? eng::Vec3(0, rotateAngle, 0)
+                     : isX ? eng::Vec3(rotateAngle, 0, 0)
+                           : eng::Vec3(0, 0, rotateAngle);
     transform->Rotate(step, eng::Space::Self);
     curIndex = (curIndex + 1) % totalIndex;
     InteractiveBase::CallToLevel(gameObject->name + "_Rotate");

@@ -38,7 +38,8 @@ protected:
 };
 
 TEST_F(SimplePrefabsTest, EveryPrefabIsWiredWithoutContentErrors) {
-    for (const char* name : {"Gate", "GuiZi", "Fridge", "Clothes", "CoinMachine", "ArtBoard", "RotateCommon", "Prefabs/Puzzles"})
+    for (const char* name :
+         {"Gate", "GuiZi", "Fridge", "Clothes", "CoinMachine", "ArtBoard", "RotateCommon", "Prefabs/Puzzles"})
         EXPECT_EQ(ErrorsContaining(name), 0) << name;
     EXPECT_EQ(Comp<GuiZi>("cabinet")->curChouTis.size(), 6u);
     EXPECT_NE(Comp<Fridge>("fridge")->cameraFocusPos.Get(), nullptr);
