@@ -34,6 +34,10 @@ void HudTest::SetUp() {
     game::AudioManager::RegistSingleton();
     // No advert overlays over the panels unless a test asks for the desktop plugin.
     game::SDK::SetBackend(game::NativeBackend::None);
+    // The entry opens the main menu at its first frame; these tests start from an empty stack.
+    harness->Frame();
+    game::UIManager::Instance()->PopAll();
+    harness->Frame();
 }
 
 void HudTest::TearDown() {
