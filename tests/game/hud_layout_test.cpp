@@ -132,7 +132,7 @@ TEST_P(HudLayoutTest, EveryPanelFitsItsLongestTextsInEveryLanguage) {
             level->GetGameProp(name);
             harness->Frames(2);
             ExpectLaidOut(UIManager::Instance()->PeekUi()->uiBase.Get(), l + " PropMessagePanel");
-            if (!model) Snapshot("PropMessagePanel_" + l);
+            Snapshot(std::string(model ? "PropMessagePanel3D_" : "PropMessagePanel_") + l);
             CloseTop();
         }
 
