@@ -11,6 +11,9 @@
 #include "engine/serialize/ComponentRegistry.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/time/Time.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/AudioObject.h"
+#include "game/audio/VariableSourceManager.h"
 #include "game/core/GameConfig.h"
 #include "game/data/DialogDataManager.h"
 #include "game/data/GamePropDatamanager.h"
@@ -45,6 +48,7 @@ void SimpleTest::SetUp() {
     savedRoots_ = eng::Resources::Roots();
     eng::Resources::SetRoots({ROOMLOCK_TEST_FIXTURES "/puzzles/simple", ROOMLOCK_ASSET_DIR, ROOMLOCK_GEN_ASSET_DIR});
     eng::Resources::ClearCache();
+    setenv("ROOMLOCK_AUDIO", "loopback", 0);  // sounds run on the game clock, silently
     char tmpl[] = "/tmp/roomlock-simple-test-XXXXXX";
     prefsDir_ = mkdtemp(tmpl) ? tmpl : "";
     eng::PlayerPrefs::SetDataDir(prefsDir_);
@@ -61,6 +65,7 @@ void SimpleTest::SetUp() {
     game::GamePropDatamanager::RegistSingleton();
     game::LanguageManager::RegistSingleton();
     game::DialogDataManager::RegistSingleton();
+    game::AudioManager::RegistSingleton();
 }
 
 void SimpleTest::TearDown() {
@@ -114,6 +119,15 @@ void SimpleTest::Hold(int propId) {
 }
 
 size_t SimpleTest::InventoryCount() const { return Panel() ? Panel()->CurPropUiList().size() : 0; }
+
+int SimpleTest::PlayingSounds(const std::string& sound) const {
+    auto* audio = game::AudioManager::Instance();
+    if (!audio || !audio->variableManager) return 0;
+    int n = 0;
+    for (auto& src : audio->variableManager->inUseBuffer)
+        if (src && src->IsPlaying() && src->GetClipName().find(sound) != std::string::npos) n++;
+    return n;
+}
 
 int SimpleTest::ErrorsContaining(const std::string& part) const {
     return static_cast<int>(std::count_if(errors_.begin(), errors_.end(),

@@ -51,6 +51,8 @@ protected:
     size_t InventoryCount() const;
     game::GamePanel* Panel() const;
     int ErrorsContaining(const std::string& part) const;
+    // Pooled sources now playing a clip whose name contains `sound`.
+    int PlayingSounds(const std::string& sound) const;
 
     std::unique_ptr<eng::Harness> h;
     SimpleLevelControl* level = nullptr;

@@ -98,6 +98,19 @@ TEST_F(SimpleFurnitureTest, ADoorThatStartsOpenReportsOnceAndStandsOpen) {
     EXPECT_NEAR(Yaw("door_open"), 270, 0.1) << "put open at once";
 }
 
+TEST_F(SimpleFurnitureTest, DoorsSoundWhenSwungAndStaySilentWhenPut) {
+    EXPECT_EQ(PlayingSounds("openGate"), 0) << "a door that starts open makes no sound";
+    auto* gate = Comp<Gate>("door_free");
+    gate->SetOpenDirect();
+    gate->SetCloseDirect();
+    EXPECT_EQ(PlayingSounds("openGate") + PlayingSounds("closeDoor"), 0);
+    ASSERT_TRUE(Tap("door_free"));
+    EXPECT_EQ(PlayingSounds("openGate"), 1);
+    gate->SetClose();
+    h->Frame();
+    EXPECT_EQ(PlayingSounds("closeDoor"), 1);
+}
+
 TEST_F(SimpleFurnitureTest, LevelScriptsOpenAndCloseDoorsDirectlyOrAnimated) {
     auto* gate = Comp<Gate>("door_free");
     gate->SetOpenDirect();

@@ -122,6 +122,18 @@ TEST_F(SimpleObjectsTest, RotateObjSwingsBackUnlessOnce) {
     }
 }
 
+TEST_F(SimpleObjectsTest, ASwingThatOpensOnceStillSoundsOnEveryTap) {
+    auto* swing = Comp<RotateObj>("swingOnce");
+    ASSERT_TRUE(Tap("swingOnce"));
+    h->Seconds(1.1f);
+    eng::Quat open = swing->transform->localRotation();
+    ASSERT_TRUE(h->RunUntil([&] { return PlayingSounds("openGate") == 0; }, 5));
+    ASSERT_TRUE(Tap("swingOnce"));
+    EXPECT_EQ(PlayingSounds("openGate"), 1);
+    h->Seconds(1.1f);
+    EXPECT_NEAR(glm::dot(open, swing->transform->localRotation()), 1, 1e-6) << "nothing moves";
+}
+
 TEST_F(SimpleObjectsTest, DialsStepAndWrapTheirIndex) {
     struct Case {
         const char* path;
