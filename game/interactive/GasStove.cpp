@@ -29,7 +29,8 @@ void GasStove::Start() {
     // then silences it until the first lighting plays it again.
     if (auto* audio = AudioManager::Instance())
         fireAudioObj = audio->PlayVoice(AudioManager::FIRE, AudioType::UnVariable, flame, true, ClipType::Sound);
-    flame->SetActive(false);
+    // A stove the scene starts lit keeps its flame; every other starts dark.
+    if (!isFired) flame->SetActive(false);
 }
 
 void GasStove::PutGasButton() {
