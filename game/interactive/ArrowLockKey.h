@@ -28,8 +28,8 @@ protected:
     void Awake() override;
 
 private:
-    eng::Vec3 originScale_{1};
-    eng::Ref<eng::MeshRenderer> renderer_;  // keeps curMaterial valid  // the flash also dips the button, for players who miss the red
+    eng::Vec3 originScale_{1};  // the flash also dips the button, for players who miss the red
+    eng::Ref<eng::MeshRenderer> renderer_;  // keeps curMaterial valid
 };
 
 }  // namespace game
