@@ -23,6 +23,9 @@ void HintUi::Awake() {
     hintBgImage = GetComponent<eng::Image>();
     if (!hintBgImage) UiParts::LogMissing(gameObject, "", "background image");
     buyBtn = UiParts::OptionalObject(noOpenRoot, "buyBtn");
+    buyPriceText = UiParts::Optional<eng::Text>(buyBtn ? buyBtn->transform() : nullptr, "Text");
+    // The offer is read in the player's language, not in the template's.
+    UiParts::SetText(getHintText, UiParts::Lang(LanguageManager::GET_HINT));
     UIEventListener::Get(gameObject, true)->onClick = [this](eng::GameObject* o) { OnClickGet(o); };
     if (buyBtn) UIEventListener::Get(buyBtn, true)->onClick = [this](eng::GameObject* o) { OnClickBuy(o); };
 }
@@ -40,6 +43,7 @@ void HintUi::RefreshUi() {
         return;
     }
     UiParts::SetText(indexText, std::to_string(curHintData->hintIndex));
+    UiParts::SetText(buyPriceText, std::to_string(curHintData->price));
     bool u = curHintData->IsUnlocked();
     if (noOpenRoot) noOpenRoot->gameObject->SetActive(!u);
     if (openRoot) openRoot->gameObject->SetActive(u);

@@ -31,6 +31,7 @@ public:
     std::shared_ptr<eng::Sprite> openSprite;
     // "noOpenRoot/buyBtn" (optional): offers the purchase box beside the advert.
     eng::GameObject* buyBtn = nullptr;
+    eng::Text* buyPriceText = nullptr;  // "noOpenRoot/buyBtn/Text": the price in eyes
 
     void SetData(std::shared_ptr<HintData> hintData, HintPanel* hintPanel);
     void RefreshUi();

@@ -1,14 +1,33 @@
 #include "game/ui/LoadingPanel.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
+#include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/serialize/FieldIO.h"
 #include "game/ui/MenuServices.h"
 #include "game/ui/ScenesManager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UiParts.h"
 
 namespace game {
 
 void LoadingPanel::SetSceneName(const std::string& sceneName) { loadSceneName = sceneName; }
+
+void LoadingPanel::Awake() {
+    if (eng::GameObject* fill = UiParts::OptionalObject(transform, "bar/fill")) barFill_ = eng::RectTransform::Of(fill);
+}
+
+void LoadingPanel::Update() {
+    if (!barFill_) return;
+    // Loading reaches 0.9 while held; the minimum time fills the rest.
+    float loaded = async ? async->progress() / 0.9f : 0.0f;
+    float waited = minLoadTime > 0 ? waitedTime_ / minLoadTime : 1.0f;
+    waitedTime_ += eng::Time::deltaTime();
+    float p = std::clamp(std::min(loaded, waited), 0.0f, 1.0f);
+    barFill_->anchorMax.x = p;
+}
 
 void LoadingPanel::Start() {
     Invoke([this] { SetCanJumpScene(); }, minLoadTime);

@@ -10,7 +10,7 @@
 #include "game/ui/UIBase.h"
 
 namespace eng {
-class Text;
+class RectTransform;
 }
 
 namespace game {
@@ -28,12 +28,16 @@ public:
     void StartLoadScene();
 
 protected:
+    void Awake() override;
     void Start() override;
+    void Update() override;  // the progress bar
 
 private:
     eng::Routine LoadRoutine();
     void GiveUp();  // the scene cannot be loaded
-    bool canJump_ = false;  // SetCanJumpScene ran before the load began
+    bool canJump_ = false;
+    float waitedTime_ = 0;                   // game seconds since the first frame
+    eng::RectTransform* barFill_ = nullptr;  // optional "bar/fill", stretched to the progress  // SetCanJumpScene ran before the load began
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/data/LanguageManager.h"
 #include "game/data/LevelDataManager.h"
 #include "game/level/LevelManager.h"
+#include "game/ui/LoadingPanel.h"
 #include "game/ui/ScenesManager.h"
 #include "game/ui/UIManager.h"
 
@@ -86,8 +87,14 @@ void Step() {
         !ui->Check(UIType::MainUi))
         ui->CreateUI(UIType::MainUi);
     EnsureCurrentLevel();
-    if (s.panel != UIType::UI_Null && s.panel != UIType::MainUi && !ui->CreateUI(s.panel))
+    if (s.panel == UIType::UI_Null || s.panel == UIType::MainUi) return;
+    auto entry = ui->CreateUI(s.panel);
+    if (!entry) {
         eng::Log::Error("preview: could not open %s", UITypeName(s.panel));
+        return;
+    }
+    // The loading panel needs a scene to load: this one again (the picture is taken first).
+    if (auto* loading = entry->As<LoadingPanel>()) loading->SetSceneName(eng::SceneManager::GetActiveSceneName());
 }
 
 }  // namespace
