@@ -281,14 +281,16 @@ std::vector<SpriteArt> CommonSprites() {
 
     // Progress bar: a sunken track and an amber fill of the same outline (9-slice).
     Add(list, "barBack", 128, 48, {26, 20, 26, 20}, [](Canvas& c) {
-        Shape track = Box(4, 6, 124, 42, 18);
+        // Corners stay within the top and bottom borders, so the bar also stretches in height.
+        Shape track = Box(4, 6, 124, 42, 14);
         c.Fill(Grow(track, 1.5f), pal::Ink());
         c.Fill(track, pal::Coal0());
         c.InnerGlow(track, 8, pal::Ink(0.8f));
         c.Bevel(track, 2, pal::Ink(0.0f), pal::Ivory(0.12f));
+        c.Stroke(Grow(track, 1.5f), 1.5f, pal::Brass(0.4f));
     });
     Add(list, "barFill", 128, 48, {26, 20, 26, 20}, [](Canvas& c) {
-        Shape fill = Box(8, 10, 120, 38, 14);
+        Shape fill = Box(8, 10, 120, 38, 10);
         c.Shadow(fill, {0, 0}, 5, pal::Amber(0.45f));
         c.Fill(fill, Linear({0, 10}, Hex(0xFFD27A), {0, 38}, Hex(0xD9821E)));
         c.Fill(Intersect(fill, Box(14, 13, 114, 21, 4)), pal::Ivory(0.35f));
@@ -416,9 +418,9 @@ std::vector<SpriteArt> CommonSprites() {
     // Dialog bubbles (9-slice; the tail sits inside the left and bottom borders).
     auto bubble = [](bool right) {
         return [right](Canvas& c) {
-            Shape body = Union(Box(12, 8, 180, 140, 30), Polygon({{44, 130}, {86, 130}, {36, 168}}));
+            Shape body = Union(Box(12, 8, 180, 140, 30), Polygon({{44, 130}, {86, 130}, {38, 160}}));
             if (right) body = MirrorX(body, 96);
-            c.Shadow(body, {0, 5}, 10, pal::Ink(0.65f));
+            c.Shadow(body, {0, 4}, 8, pal::Ink(0.65f));
             c.Fill(Grow(body, 1.5f), pal::Ink());
             c.Fill(body, Linear({0, 8}, pal::Coal2(0.96f), {0, 168}, pal::Coal1(0.96f)));
             c.Stroke(Grow(body, -4), 2, BrassPaint(8, 168));
@@ -431,7 +433,7 @@ std::vector<SpriteArt> CommonSprites() {
     Add(list, "typeTextBg", 160, 128, {40, 36, 40, 36}, [](Canvas& c) {
         Shape body = Box(8, 8, 152, 120, 18);
         c.Shadow(body, {0, 0}, 6, pal::Ink(0.45f));
-        c.Fill(body, Linear({0, 8}, pal::Coal1(0.86f), {0, 120}, pal::Coal0(0.9f)));
+        c.Fill(body, Linear({0, 8}, pal::Coal1(0.88f), {0, 120}, pal::Coal0(0.88f)));
         c.Fill(Intersect(body, Box(8, 18, 152, 20, 0)), pal::Brass(0.7f));
         c.Fill(Intersect(body, Box(8, 108, 152, 110, 0)), pal::Brass(0.7f));
     });
