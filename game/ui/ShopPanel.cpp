@@ -16,6 +16,9 @@ void ShopPanel::Awake() {
         for (ShopItem* item : c->gameObject->GetComponentsInChildren<ShopItem>(true)) curShopItems.emplace_back(item);
     titleText = UiParts::Get<eng::Text>(c, "title", "text");
     UIEventListener::Get(gameObject, false)->onClick = [this](eng::GameObject* o) { CloseThis(o); };
+    // Desktop players look for a close button; the template may have one.
+    if (eng::GameObject* close = UiParts::OptionalObject(c, "closeBtn"))
+        UIEventListener::Get(close, true)->onClick = [this](eng::GameObject* o) { CloseThis(o); };
     UiParts::SetText(titleText, UiParts::Lang(LanguageManager::SHOP));
     auto* products = ProductDataManager::Instance();
     size_t count = products ? products->curAllProductDatas.size() : 0;

@@ -319,6 +319,10 @@ TEST_F(UiMenuTest, ShopItemsShowTheFirstProducts) {
     harness->Tap(eng::Vec2(20, 20));  // the backdrop closes it
     harness->Frame();
     EXPECT_FALSE(ui->Check(UIType::ShopPanel));
+    // So does its close button.
+    shop = Open<game::ShopPanel>(UIType::ShopPanel);
+    ASSERT_TRUE(TapUi(shop->transform->Find("Container/closeBtn")->gameObject));
+    EXPECT_FALSE(ui->Check(UIType::ShopPanel));
 }
 
 TEST_F(UiMenuTest, ShopWithMoreProductsThanItemsAndItemsWithoutProduct) {
