@@ -96,7 +96,8 @@ TEST_F(HudCompleteTest, CollectedMemorialsLightTheirIconsAndTheBestCountIsKept) 
                 ASSERT_TRUE(icons[i]->sprite) << c.memorials << " icon " << i;
                 EXPECT_EQ(icons[i]->sprite->name, "memorialGetInGame");
             } else {
-                EXPECT_EQ(icons[i]->sprite, nullptr) << "the template's look: " << c.memorials << " icon " << i;
+                ASSERT_TRUE(icons[i]->sprite);
+                EXPECT_EQ(icons[i]->sprite->name, "memorialNoGetInGame") << "the template's: " << c.memorials << " icon " << i;
             }
         }
         EXPECT_EQ(Record()->GetCurMostMemorial(), c.storedBest);

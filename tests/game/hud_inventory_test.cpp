@@ -131,7 +131,8 @@ TEST_F(HudInventoryTest, UsePropRemovesTheFirstSlotHoldingThatVeryRecordOnly) {
 TEST_F(HudInventoryTest, TheMemorialRowShowsTheCollectedCountAtTheSpritesOwnSize) {
     const auto& icons = hud->MemorialUis();
     ASSERT_EQ(icons.size(), 3u);
-    EXPECT_EQ(icons[0]->sprite, nullptr) << "the template's look until the first memorial";
+    ASSERT_TRUE(icons[0]->sprite);
+    EXPECT_EQ(icons[0]->rectTransform()->sizeDelta, eng::Vec2(80, 80)) << "the template's look until the first memorial";
     hud->RefreshMemorial(2);
     for (size_t i = 0; i < icons.size(); i++) {
         ASSERT_TRUE(icons[i]->sprite);
