@@ -90,13 +90,15 @@ std::vector<const ModelPart*> MeshRenderer::DrawnParts() {
     return out;
 }
 
+Vec3 MeshRenderer::PartOffset(const ModelPart& drawn) const { return part.empty() ? drawn.pivot : Vec3(0); }
+
 bool MeshRenderer::WorldBounds(Vec3& min, Vec3& max) {
     auto parts = DrawnParts();
     if (parts.empty()) return false;
     const Mat4& m = transform->localToWorldMatrix();
     bool any = false;
     for (const ModelPart* p : parts) {
-        Vec3 lo = p->boundsMin + p->pivot, hi = p->boundsMax + p->pivot;
+        Vec3 lo = p->boundsMin + PartOffset(*p), hi = p->boundsMax + PartOffset(*p);
         // The box's centre and half extents, carried through the matrix (Arvo's method).
         Vec3 c = Vec3(m * Vec4((lo + hi) * 0.5f, 1));
         Vec3 e = (hi - lo) * 0.5f;

@@ -21,7 +21,9 @@ class Material;
 class MeshRenderer : public Component {
 public:
     std::shared_ptr<Model> model;
-    std::string part;  // "" = every part
+    // "" = every part, each drawn at its pivot in model space; a named part is drawn with its
+    // origin (its pivot) at this object, so the object can stand on a hinge and turn the part.
+    std::string part;
     std::vector<std::shared_ptr<Material>> materials;  // overrides by material index, may be empty
     Color color{1, 1, 1, 1};  // tint (sRGB), multiplies the material colour; alpha < 1 blends
     bool castShadows = true;
@@ -37,6 +39,8 @@ public:
 
     // The parts drawn: the named one, or every part. Logs once when the named part is missing.
     std::vector<const ModelPart*> DrawnParts();
+    // Where a drawn part's origin sits in this object's space: its pivot, or 0 for a named part.
+    Vec3 PartOffset(const ModelPart& drawn) const;
     // World-space box around what is drawn; false when there is nothing to draw.
     bool WorldBounds(Vec3& min, Vec3& max);
 

@@ -473,7 +473,7 @@ void DrawDepth(Program& p, const Mat4& viewProj, int& drawCalls) {
         for (const ModelPart* part : r->DrawnParts()) {
             GpuMesh* mesh = MeshOf(*part);
             if (!mesh) continue;
-            Uniform(p, "u_model", world * glm::translate(Mat4(1), part->pivot));
+            Uniform(p, "u_model", world * glm::translate(Mat4(1), r->PartOffset(*part)));
             glBindVertexArray(mesh->vao);
             for (auto& sm : part->submeshes) {
                 if (static_cast<uint64_t>(sm.indexStart) + sm.indexCount > part->indices.size()) continue;
@@ -791,7 +791,7 @@ void RenderCamera(Camera& cam, int frameW, int frameH) {
         bool tintBlends = r->color.a < 0.999f;
         uint32_t lights = LightsReaching(pass.lights, lo, hi);
         for (const ModelPart* part : r->DrawnParts()) {
-            Mat4 partWorld = world * glm::translate(Mat4(1), part->pivot);
+            Mat4 partWorld = world * glm::translate(Mat4(1), r->PartOffset(*part));
             for (const ModelSubMesh& sm : part->submeshes) {
                 if (sm.indexCount == 0) continue;
                 if (static_cast<uint64_t>(sm.indexStart) + sm.indexCount > part->indices.size()) {
