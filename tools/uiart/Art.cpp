@@ -344,7 +344,7 @@ std::vector<SpriteArt> CommonSprites() {
         c.Fill(Union(Capsule({56, 60}, {56, 82}, 1.8f), Capsule({72, 60}, {72, 82}, 1.8f)), pal::BrassDark());
         c.Fill(Arc({64, 54}, 22, 3, 200, 250), pal::Ivory(0.9f));
         for (float a : {-150.f, -120.f, -90.f, -60.f, -30.f}) {
-            Shape ray = Capsule(P{64, 54} + Dir(a) * 38, P{64, 54} + Dir(a) * 48, 3.5f);
+            Shape ray = Capsule(P{64, 54} + Dir(a) * 35, P{64, 54} + Dir(a) * 42, 3.2f);
             c.Fill(Grow(ray, 2.5f), pal::Ink(0.8f));
             c.Fill(ray, pal::Amber());
         }
