@@ -1,7 +1,7 @@
 #pragma once
 // MoveCube: one block of the sliding-cube board (a child of the board object), covering one
 // cell or two neighbouring cells. A tap selects or deselects it; a selected block is shown in
-// selectColor and also raised a little, so the choice does not rest on colour alone.
+// selectColor and also glows brighter, so the choice does not rest on colour alone.
 #include <memory>
 #include <vector>
 
@@ -30,7 +30,7 @@ public:
     eng::Color originMaterialColor{1, 1, 1, 1};  // the material's colour on creation
     eng::Color selectColor{1, 0.8f, 0.2f, 1};  // colour while selected (scene)
     MoveCubePos endPos;                        // target cell (row 0, column 0 unless the scene sets it)
-    float selectRaise = 0.02f;                 // metres the look is lifted while selected; 0 = none
+    float selectGlow = 0.35f;                  // emissive grey added while selected (0 = none)
 
     // Toggles the selection; false.
     bool InteractiveLogic() override;
@@ -45,7 +45,7 @@ protected:
 
 private:
     void OnMoveComplete(MoveCubeDirEnum moveDir);
-    eng::Transform* RaiseTarget() const;
+    eng::Color originEmissive{0, 0, 0, 1};
     std::shared_ptr<eng::Tween> moveTween;
     bool isSelected = false;
 };
