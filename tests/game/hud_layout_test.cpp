@@ -1,7 +1,7 @@
 // Every panel of the HUD and the story at the four screen shapes we ship for, in every
 // language, filled with the longest texts of the table: each label fits its box and every
-// element stays on the screen. With an off-screen GL context the panels are also drawn to
-// <build>/hud_layout/ for a look.
+// element stays on the screen. With ROOMLOCK_HUD_SNAPSHOTS=1 and an off-screen GL context the
+// panels are also drawn to <build>/hud_layout/ for a look.
 #include <gtest/gtest.h>
 
 #include <filesystem>
