@@ -54,10 +54,11 @@ void Battery(Canvas& c, P m, float alpha = 1) {
     c.Fill(Union(Capsule({m.x - 6, m.y - 8}, {m.x + 6, m.y - 8}, 2), Capsule({m.x, m.y - 14}, {m.x, m.y - 2}, 2)), pal::Ivory(alpha));
 }
 
-void Torch(Canvas& c, P m, bool lit) {
+// A lit torch's beam stays inside `within`.
+void Torch(Canvas& c, P m, bool lit, const Shape& within = Box(0, 0, kW, kH, 0)) {
     Shape handle = Box(m.x - 36, m.y - 9, m.x + 8, m.y + 9, 6);
     Shape head = Grow(Polygon({{m.x + 6, m.y - 11}, {m.x + 30, m.y - 19}, {m.x + 30, m.y + 19}, {m.x + 6, m.y + 11}}), 1.5f);
-    if (lit) c.Fill(Polygon({{m.x + 30, m.y - 18}, {m.x + 120, m.y - 60}, {m.x + 120, m.y + 60}, {m.x + 30, m.y + 18}}),
+    if (lit) c.Fill(Intersect(Polygon({{m.x + 30, m.y - 18}, {m.x + 120, m.y - 60}, {m.x + 120, m.y + 60}, {m.x + 30, m.y + 18}}), within),
                     Linear({m.x + 30, 0}, pal::Amber(0.55f), {m.x + 110, 0}, pal::Amber(0.0f)));
     c.Shadow(Union(handle, head), {0, 3}, 4, pal::Ink(0.6f));
     c.Fill(Grow(Union(handle, head), 1.5f), pal::Ink());
@@ -137,7 +138,7 @@ std::vector<SpriteArt> GuideSprites() {
         Torch(c, {250, 148}, false);
         StraightArrow(c, {316, 148}, {360, 148}, pal::Ivory());
         Slot(c, 376, 88, 488, 208, true);
-        Torch(c, {414, 148}, true);
+        Torch(c, {414, 148}, true, Box(380, 92, 484, 204, 12));
         for (P g : {P{470, 108}, P{392, 194}}) Glint(c, g, 11);
         DashedArcArrow(c, {168, 118}, 64, 205, 335, 6, pal::Amber());
         PointingHand(c, {254, 172}, -12, 0.8f);
@@ -245,15 +246,14 @@ std::vector<SpriteArt> GuideSprites() {
             c.Fill(Box(x + 3, 178 - h + 10, x + w - 3, 178 - h + 14, 1), pal::Brass(0.7f));
             x += w + 3;
         }
-        Medal(c, {334, 144}, 24);
-        Shape vase = Union(Ellipse({294, 146}, 30, 32), Box(282, 96, 306, 130, 6));
+        Medal(c, {340, 148}, 26);
+        Shape vase = Union(Ellipse({292, 146}, 30, 32), Box(280, 96, 304, 130, 6));
         c.Shadow(vase, {0, 4}, 6, pal::Ink(0.6f));
         c.Fill(Grow(vase, 1.5f), pal::Ink());
         c.Fill(vase, Linear({260, 0}, Hex(0x4F6E78), {320, 0}, Hex(0x2A3C44)));
-        c.Fill(Ellipse({284, 138}, 6, 16), pal::Ivory(0.18f));
-        for (auto [p, r] : {std::pair{P{364, 112}, 16.f}, {P{376, 150}, 9.f}, {P{330, 108}, 8.f}, {P{312, 96}, 6.f}}) Glint(c, p, r);
-        Touch(c, {352, 170});
-        PointingHand(c, {352, 170}, -30, 0.75f);
+        c.Fill(Ellipse({282, 138}, 6, 16), pal::Ivory(0.18f));
+        for (auto [p, r] : {std::pair{P{370, 114}, 16.f}, {P{384, 150}, 9.f}, {P{334, 110}, 8.f}, {P{316, 98}, 6.f}}) Glint(c, p, r);
+        PointingHand(c, {364, 176}, -32, 0.72f);
     });
     return list;
 }
