@@ -199,8 +199,7 @@ protected:
         return y > 180 ? y - 360 : y;
     }
     // Finger 0 moves `dx` pixels to the right in `frames` steps; `second` holds finger 1 down.
-    void Swipe(float dx, int frames, bool second = false) {
-        const eng::Vec2 at(300, 300);
+    void Swipe(float dx, int frames, bool second = false, eng::Vec2 at = eng::Vec2(300, 300)) {
         if (second) eng::Input::FeedTouch(1, eng::TouchPhase::Began, eng::Vec2(1600, 200));
         eng::Input::FeedTouch(0, eng::TouchPhase::Began, at);
         h->Frame();
@@ -227,6 +226,8 @@ TEST_F(MechTouYingTest, DragsTurnItOnlyWhileTheStandIsFocusedAndWithOneFinger) {
     Focus();
     Swipe(10, 5, /*second=*/true);
     EXPECT_NEAR(Yaw(), 30, 0.01) << "two fingers";
+    Swipe(10, 5, false, eng::Vec2(960, 100));
+    EXPECT_NEAR(Yaw(), 30, 0.01) << "over the inventory bar of the HUD";
     Swipe(10, 5);
     EXPECT_NEAR(Yaw(), 20, 0.5) << "60 degrees per pixel per second at 60 frames a second: a degree a pixel";
     EXPECT_FALSE(Proj()->isCorrect);
