@@ -16,7 +16,14 @@ namespace game {
 
 namespace {
 constexpr float TURN_SECONDS = 0.3f;
+
+// The turn about one local axis, read from the rotation itself: Euler angles flip past a
+// quarter turn about X, which would send a drum back the way it came.
+float AngleAbout(eng::Quat q, int axis) {
+    const float s = axis == 0 ? q.x : (axis == 1 ? q.y : q.z);
+    return glm::degrees(2.0f * std::atan2(s, q.w));
 }
+}  // namespace
 
 void PasswordBoxKey::Awake() {
     eng::Transform* up = transform->parent();
@@ -54,19 +61,19 @@ bool PasswordBoxKey::InteractiveLogic() {
         return false;
     }
     if (curTween && curTween->IsActive()) return false;
-    // Snap onto the one axis the wheel turns about.
+    // Snap onto the one axis the wheel turns about (X first, then Y, when both are set).
     int axis = 2;
     if (isX) {
-        transform->SetLocalEulerAngles(eng::Vec3(transform->localEulerAngles().x, 0, 0));
+        transform->SetLocalEulerAngles(eng::Vec3(AngleAbout(transform->localRotation(), 0), 0, 0));
         axis = 0;
     }
     if (isY) {
-        transform->SetLocalEulerAngles(eng::Vec3(0, transform->localEulerAngles().y, 0));
+        transform->SetLocalEulerAngles(eng::Vec3(0, AngleAbout(transform->localRotation(), 1), 0));
         axis = 1;
     }
-    if (axis == 2) transform->SetLocalEulerAngles(eng::Vec3(0, 0, transform->localEulerAngles().z));
+    if (axis == 2) transform->SetLocalEulerAngles(eng::Vec3(0, 0, AngleAbout(transform->localRotation(), 2)));
     eng::Vec3 target(0);
-    target[axis] = std::fmod(transform->localEulerAngles()[axis] - rotateAngle, 360.0f);
+    target[axis] = std::fmod(AngleAbout(transform->localRotation(), axis) - rotateAngle, 360.0f);
     if (audio) audio->PlayVoice(AudioManager::physPassLock, AudioType::Variable, nullptr, true, ClipType::Sound);
     eng::Ref<PasswordBox> boxRef(box);
     curTween = eng::tween::DOLocalRotate(transform, target, TURN_SECONDS);

@@ -72,6 +72,8 @@ void PasswordLock::CheckPassWord() {
     if (static_cast<int>(shown.size()) != passWordLength || shown != passWord || passWord.empty()) {
         if (auto* audio = AudioManager::Instance())
             audio->PlayVoice(AudioManager::ERROR, AudioType::Variable, nullptr, true, ClipType::Sound);
+        // The level may announce itself after this lock's first frame.
+        if (!curLevelControl) curLevelControl = mech::CurLevel();
         if (LevelBaseControl* level = curLevelControl.Get())
             level->ShowDialog(DialogDataConst::password_fault);
         else

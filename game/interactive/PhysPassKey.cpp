@@ -17,7 +17,14 @@ namespace game {
 
 namespace {
 constexpr float TURN_SECONDS = 0.3f;
+
+// The turn about one local axis, read from the rotation itself: Euler angles flip past a
+// quarter turn about X, which would send a drum back the way it came.
+float AngleAbout(eng::Quat q, int axis) {
+    const float s = axis == 0 ? q.x : (axis == 1 ? q.y : q.z);
+    return glm::degrees(2.0f * std::atan2(s, q.w));
 }
+}  // namespace
 
 void PhysPassKey::Awake() {
     eng::Transform* up = transform->parent();
@@ -42,7 +49,7 @@ bool PhysPassKey::InteractiveLogic() {
     if (curTween && curTween->IsActive()) return false;
     const int axis = isRotateX ? 0 : (isRotateY ? 1 : 2);
     eng::Vec3 target(0);
-    target[axis] = std::fmod(transform->localEulerAngles()[axis] - rotateAngle, 360.0f);
+    target[axis] = std::fmod(AngleAbout(transform->localRotation(), axis) - rotateAngle, 360.0f);
     if (auto* audio = AudioManager::Instance())
         audio->PlayVoice(AudioManager::physPassLock, AudioType::Variable, nullptr, true, ClipType::Sound);
     eng::Ref<PhysPassLock> lockRef(lock);
