@@ -1,0 +1,249 @@
+#include "game/replay/ReplayPlayer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr int REPLAY_FINGER = 0;
+
+bool KeyByName(const std::string& name, eng::Key& out) {
+    static const std::pair<const char*, eng::Key> table[] = {
+        {"escape", eng::Key::Escape}, {"enter", eng::Key::Enter}, {"space", eng::Key::Space},
+        {"left", eng::Key::Left},     {"right", eng::Key::Right}, {"up", eng::Key::Up},
+        {"down", eng::Key::Down},     {"tab", eng::Key::Tab},     {"backspace", eng::Key::Backspace}};
+    for (auto& [n, k] : table)
+        if (name == n) {
+            out = k;
+            return true;
+        }
+    return false;
+}
+
+bool PanelByName(const std::string& name, UIType& out) {
+    for (int k = 1; k <= static_cast<int>(UIType::GuidePanel); k++)
+        if (name == UITypeName(static_cast<UIType>(k))) {
+            out = static_cast<UIType>(k);
+            return true;
+        }
+    return false;
+}
+
+bool PanelOpen(UIType type) {
+    UIManager* ui = UIManager::Instance();
+    return ui && ui->Check(type);
+}
+
+}  // namespace
+
+ReplayPlayer::ReplayPlayer(ReplayScript s, Options o) : script(std::move(s)), options(std::move(o)) {}
+
+bool ReplayPlayer::ScreenPointOfObject(const std::string& path, eng::Vec2& out, std::string& why) {
+    eng::GameObject* obj = eng::GameObject::Find(path);
+    if (!obj) {
+        why = "no active object at \"" + path + "\"";
+        return false;
+    }
+    eng::Camera* cam = eng::Camera::main();
+    if (!cam) {
+        why = "no camera to tap through";
+        return false;
+    }
+    eng::Vec3 world = obj->transform()->position();
+    if (auto* col = obj->GetComponent<eng::Collider>()) world = col->WorldCenter();
+    eng::Vec3 s = cam->WorldToScreenPoint(world);
+    if (s.z <= 0) {
+        why = "\"" + path + "\" is behind the camera";
+        return false;
+    }
+    out = eng::Vec2(s);
+    return true;
+}
+
+bool ReplayPlayer::ScreenPointOfUi(const std::string& path, eng::Vec2& out, std::string& why) {
+    eng::GameObject* canvas = eng::GameObject::Find("Canvas");
+    eng::Transform* t = canvas ? canvas->transform()->Find(path) : nullptr;
+    if (!t || !t->gameObject->IsActiveInHierarchy()) {
+        why = "no shown UI element at \"Canvas/" + path + "\"";
+        return false;
+    }
+    auto* rt = eng::RectTransform::Of(t->gameObject);
+    if (!rt) {
+        why = "\"" + path + "\" is not a UI element";
+        return false;
+    }
+    eng::Vec3 c[4];
+    rt->GetWorldCorners(c);
+    out = eng::Vec2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+    return true;
+}
+
+void ReplayPlayer::Fail(const ReplayCommand& c, const std::string& why) {
+    failures++;
+    log.lines.push_back("replay line " + std::to_string(c.line) + ": " + why);
+    std::fprintf(stderr, "roomlock: replay line %d: %s\n", c.line, why.c_str());
+}
+
+void ReplayPlayer::Start(const ReplayCommand& c) {
+    using K = ReplayCommand::Kind;
+    current = c;
+    std::string why;
+    switch (c.kind) {
+        case K::Wait:
+            left = c.frames > 0 ? c.frames : static_cast<int>(std::ceil(c.seconds / script.frameStep - 1e-4f));
+            if (left > 0) pending = Pending::Wait;
+            // A wait counts this frame as its first.
+            left--;
+            if (left <= 0) pending = Pending::None;
+            break;
+        case K::Press: eng::Input::FeedTouch(REPLAY_FINGER, eng::TouchPhase::Began, c.a); break;
+        case K::Move: eng::Input::FeedTouch(REPLAY_FINGER, eng::TouchPhase::Moved, c.a); break;
+        case K::Release: eng::Input::FeedTouch(REPLAY_FINGER, eng::TouchPhase::Ended, c.a); break;
+        case K::Tap:
+        case K::TapObj:
+        case K::TapUi:
+            point = c.a;
+            if (c.kind == K::TapObj && !ScreenPointOfObject(c.text, point, why)) return Fail(c, why);
+            if (c.kind == K::TapUi && !ScreenPointOfUi(c.text, point, why)) return Fail(c, why);
+            eng::Input::FeedTouch(REPLAY_FINGER, eng::TouchPhase::Began, point);
+            pending = Pending::Release;
+            break;
+        case K::Drag:
+            point = c.a;
+            eng::Input::FeedTouch(REPLAY_FINGER, eng::TouchPhase::Began, point);
+            left = c.frames;
+            pending = Pending::Drag;
+            break;
+        case K::Key: {
+            eng::Key k;
+            if (!KeyByName(c.text, k)) return Fail(c, "unknown key \"" + c.text + "\"");
+            eng::Input::FeedKey(k, true);
+            pending = Pending::Release;
+            break;
+        }
+        case K::UntilPanel:
+        case K::UntilNoPanel: {
+            UIType type;
+            if (!PanelByName(c.text, type)) return Fail(c, "unknown panel kind \"" + c.text + "\"");
+            left = static_cast<int>(std::ceil(c.seconds / script.frameStep));
+            pending = Pending::Until;
+            break;
+        }
+        case K::Shot: {
+            if (options.screenshotDir.empty()) break;
+            std::string file = options.screenshotDir + "/" + c.text + ".png";
+            if (eng::Application::IsHeadless()) break;  // nothing is drawn without GL
+            if (eng::SaveScreenshot(file)) log.lines.push_back("picture " + file);
+            else Fail(c, "the picture " + file + " was not written");
+            break;
+        }
+    }
+}
+
+void ReplayPlayer::Tick() {
+    log.Poll(frame, script.frameStep);
+    frame++;
+    using K = ReplayCommand::Kind;
+    switch (pending) {
+        case Pending::Release:
+            pending = Pending::None;
+            if (current.kind == K::Key) {
+                eng::Key k;
+                if (KeyByName(current.text, k)) eng::Input::FeedKey(k, false);
+            } else {
+                eng::Input::FeedTouch(REPLAY_FINGER, eng::TouchPhase::Ended, point);
+            }
+            return;
+        case Pending::Drag:
+            if (left > 0) {
+                int i = current.frames - left + 1;
+                point = current.a + (current.b - current.a) * (static_cast<float>(i) / current.frames);
+                eng::Input::FeedTouch(REPLAY_FINGER, eng::TouchPhase::Moved, point);
+                left--;
+            } else {
+                eng::Input::FeedTouch(REPLAY_FINGER, eng::TouchPhase::Ended, current.b);
+                pending = Pending::None;
+            }
+            return;
+        case Pending::Wait:
+            if (--left <= 0) pending = Pending::None;
+            return;
+        case Pending::Until: {
+            UIType type;
+            PanelByName(current.text, type);
+            bool open = PanelOpen(type);
+            if (open == (current.kind == K::UntilPanel)) {
+                pending = Pending::None;
+                break;  // go on with the next command in this same frame
+            }
+            if (--left <= 0) {
+                pending = Pending::None;
+                Fail(current, "time-out waiting for " + std::string(current.kind == K::UntilPanel ? "" : "the end of ") + current.text);
+            }
+            return;
+        }
+        case Pending::None: break;
+    }
+    // Commands that take no frame of their own (waits for a shown panel, pictures) run together.
+    while (next < script.commands.size() && pending == Pending::None) {
+        const ReplayCommand& c = script.commands[next++];
+        Start(c);
+        bool instant = c.kind == K::Shot || ((c.kind == K::UntilPanel || c.kind == K::UntilNoPanel) && pending == Pending::None);
+        if (c.kind == K::UntilPanel || c.kind == K::UntilNoPanel) {
+            // Already satisfied: no frame spent.
+            UIType type;
+            if (pending == Pending::Until && PanelByName(c.text, type) && PanelOpen(type) == (c.kind == K::UntilPanel)) {
+                pending = Pending::None;
+                instant = true;
+            }
+        }
+        if (!instant) break;
+    }
+}
+
+namespace {
+std::unique_ptr<ReplayPlayer> installed;
+int quietFrames = 0;
+}  // namespace
+
+void ReplayPlayer::Install(ReplayScript script, Options options) {
+    float step = script.frameStep;
+    installed = std::make_unique<ReplayPlayer>(std::move(script), std::move(options));
+    quietFrames = static_cast<int>(2.0f / step);
+    // At the end of each frame: what is fed now is seen by the next frame's input step.
+    eng::Engine::AddHook(
+        eng::FramePhase::Render, "replay",
+        [] {
+            if (!installed) return;
+            if (!installed->Done()) {
+                installed->Tick();
+                return;
+            }
+            installed->log.Poll(installed->frame++, installed->script.frameStep);
+            if (--quietFrames <= 0) eng::Engine::quitRequested = true;
+        },
+        1000);
+}
+
+int ReplayPlayer::InstalledResult() {
+    if (!installed) return 0;
+    int failed = installed->Failures();
+    std::printf("replay: %d frames, %zu lines, %d failures\n", installed->Frame(), installed->log.lines.size(), failed);
+    return failed > 0 ? 1 : 0;
+}
+
+}  // namespace game

@@ -1,0 +1,246 @@
+#include "tests/levels/level_env.h"
+
+#include <filesystem>
+
+#include "engine/asset/Resources.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/FatalContentError.h"
+#include "game/data/GamePropData.h"
+#include "game/data/LanguageManager.h"
+#include "game/data/LevelDataManager.h"
+#include "game/level/CameraControl.h"
+#include "game/level/GamePanel.h"
+#include "game/level/GamePropUi.h"
+#include "game/level/LevelManager.h"
+#include "game/levels/LevelControl1.h"
+#include "game/story/DialogPanel.h"
+#include "game/story/TypeWriterEffect.h"
+#include "game/ui/MainUi.h"
+#include "game/ui/UIManager.h"
+
+namespace leveltest {
+
+namespace fs = std::filesystem;
+
+void LevelTest::SetUp() {
+    savedRoots = eng::Resources::Roots();
+    eng::Resources::SetRoots({ROOMLOCK_ASSET_DIR, ROOMLOCK_GEN_ASSET_DIR});
+    eng::Resources::ClearCache();
+    char tmpl[] = "/tmp/roomlock-level-test-XXXXXX";
+    dataDir = mkdtemp(tmpl) ? tmpl : "";
+    eng::PlayerPrefs::SetDataDir(dataDir);
+    eng::Log::SetSink(
+        [](eng::LogLevel level, const std::string& text, void* self) {
+            if (level == eng::LogLevel::Error) static_cast<LevelTest*>(self)->errors.push_back(text);
+        },
+        this);
+    harness = std::make_unique<eng::Harness>();
+    game::FatalContentError::Clear();
+}
+
+void LevelTest::TearDown() {
+    harness.reset();
+    eng::Log::SetSink(nullptr, nullptr);
+    eng::Log::SetEnabled(true);
+    eng::Time::SetTimeScale(1);
+    game::FatalContentError::Clear();
+    game::MainUi::oepnHandler = nullptr;
+    eng::PlayerPrefs::Close();
+    if (!dataDir.empty()) fs::remove_all(dataDir);
+    eng::Resources::SetRoots(savedRoots);
+    eng::Resources::ClearCache();
+}
+
+void LevelTest::StartGame() {
+    ASSERT_TRUE(eng::SceneManager::LoadScene("start"));
+    harness->Frames(3);
+    eng::Log::SetEnabled(true);  // the entry switches the log off; the tests read it
+    ASSERT_TRUE(WaitPanel(game::UIType::MainUi));
+}
+
+void LevelTest::EnterLevelFromMenu(int num) {
+    auto* ui = game::UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    auto* menu = ui->GetUiByType(game::UIType::MainUi) ? ui->GetUiByType(game::UIType::MainUi)->As<game::MainUi>() : nullptr;
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(TapUi(menu->startGameText->gameObject));
+    ASSERT_TRUE(WaitPanel(game::UIType::SelectLevelPanel));
+    std::string card = "selectBg/Scroll View/Viewport/Content";
+    auto entry = ui->GetUiByType(game::UIType::SelectLevelPanel);
+    eng::Transform* content = entry->uiBase->transform->Find(card);
+    ASSERT_NE(content, nullptr);
+    ASSERT_GE(content->childCount(), num);
+    eng::Transform* btn = content->GetChild(num - 1)->Find("startBtn");
+    ASSERT_NE(btn, nullptr);
+    ASSERT_TRUE(TapUi(btn->gameObject));
+    std::string scene = "level" + std::to_string(num);
+    ASSERT_TRUE(harness->RunUntil([&] { return eng::SceneManager::GetActiveSceneName() == scene; }, 10)) << scene << " did not load";
+    ASSERT_TRUE(harness->RunUntil([] { return game::LevelManager::Instance()->GetCurLevelControl() != nullptr; }, 5));
+    harness->Frames(2);
+}
+
+void LevelTest::EnterLevel1Directly() {
+    StartGame();
+    auto* levels = game::LevelDataManager::Instance();
+    ASSERT_NE(levels, nullptr);
+    ASSERT_FALSE(levels->allLevelDataList.empty());
+    game::UIManager::Instance()->PopAll();
+    harness->Frame();
+    game::LevelManager::Instance()->PlayInLevel(levels->allLevelDataList[0]);
+    ASSERT_TRUE(harness->RunUntil([] { return eng::SceneManager::GetActiveSceneName() == "level1"; }, 10));
+    ASSERT_TRUE(harness->RunUntil([] { return game::LevelManager::Instance()->GetCurLevelControl() != nullptr; }, 5));
+    harness->Frames(2);
+}
+
+bool LevelTest::IsOpen(game::UIType type) const {
+    auto* ui = game::UIManager::Instance();
+    return ui && ui->Check(type);
+}
+
+bool LevelTest::WaitPanel(game::UIType type, float seconds) {
+    return harness->RunUntil([&] { return IsOpen(type); }, seconds);
+}
+
+bool LevelTest::WaitNoPanel(game::UIType type, float seconds) {
+    return harness->RunUntil([&] { return !IsOpen(type); }, seconds);
+}
+
+bool LevelTest::TapUi(eng::GameObject* obj) {
+    if (!obj || !obj->IsActiveInHierarchy()) {
+        ADD_FAILURE() << "tap on a missing or hidden UI element " << (obj ? obj->name : "");
+        return false;
+    }
+    harness->Frame();  // lay out what was just opened
+    auto* rt = eng::RectTransform::Of(obj);
+    if (!rt) return false;
+    eng::Vec3 c[4];
+    rt->GetWorldCorners(c);
+    eng::Vec2 mid((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+    eng::GameObject* hit = eng::EventSystem::RaycastObject(mid);
+    bool onIt = false;
+    for (eng::GameObject* o = hit; o; o = o->Parent())
+        if (o == obj) onIt = true;
+    if (!onIt) {
+        ADD_FAILURE() << "tap on " << obj->name << " would hit " << (hit ? hit->name : std::string("nothing"));
+        return false;
+    }
+    harness->Tap(mid);
+    harness->Frame();
+    return true;
+}
+
+bool LevelTest::TapPanelPart(game::UIType type, const std::string& path) {
+    auto* ui = game::UIManager::Instance();
+    auto entry = ui ? ui->GetUiByType(type) : nullptr;
+    game::UIBase* panel = entry ? entry->uiBase.Get() : nullptr;
+    eng::Transform* t = panel ? panel->transform->Find(path) : nullptr;
+    if (!t) {
+        ADD_FAILURE() << "no " << path << " on panel " << game::UITypeName(type);
+        return false;
+    }
+    return TapUi(t->gameObject);
+}
+
+bool LevelTest::TapObj(const std::string& path) {
+    SettleCamera();
+    bool ok = harness->TapObject(path);
+    harness->Frame();
+    return ok;
+}
+
+void LevelTest::DismissDialog(int n) {
+    for (int i = 0; i < n && !LastDialog().empty(); i++) {
+        harness->Tap(eng::Vec2(960, 700));
+        harness->Frames(2);
+    }
+}
+
+void LevelTest::PassStory() {
+    ASSERT_TRUE(IsOpen(game::UIType::StartBgPanel));
+    for (int i = 0; i < 10 && IsOpen(game::UIType::StartBgPanel); i++) {
+        harness->Tap(eng::Vec2(960, 540));
+        harness->Seconds(0.2f);
+    }
+    ASSERT_TRUE(WaitNoPanel(game::UIType::StartBgPanel, 3));
+}
+
+void LevelTest::PassGuide() {
+    ASSERT_TRUE(WaitPanel(game::UIType::GuidePanel, 2));
+    for (int page = 0; page < 5; page++) ASSERT_TRUE(TapPanelPart(game::UIType::GuidePanel, "Container/nextBtn")) << page;
+    ASSERT_TRUE(WaitNoPanel(game::UIType::GuidePanel, 2));
+}
+
+void LevelTest::Turn(int dir) {
+    SettleCamera();
+    eng::Vec2 from(960, 300);
+    harness->Press(from);
+    // A one-frame swipe past the turn threshold; to the left turns right.
+    eng::Input::FeedTouch(0, eng::TouchPhase::Moved, from + eng::Vec2(-120.0f * dir, 0));
+    harness->Frame();
+    harness->Release(from + eng::Vec2(-120.0f * dir, 0));
+    SettleCamera();
+}
+
+void LevelTest::SettleCamera() {
+    game::CameraControl* cam = Level() ? Level()->GetCameraControl() : nullptr;
+    if (!cam) return;
+    harness->RunUntil([cam] { return !cam->IsMovingCamera() && !cam->isRotateCamera; }, 3);
+    harness->Frame();
+}
+
+game::LevelControl1* LevelTest::Level() const {
+    auto* manager = game::LevelManager::Instance();
+    return manager ? dynamic_cast<game::LevelControl1*>(manager->GetCurLevelControl()) : nullptr;
+}
+
+std::string LevelTest::LastDialog() const {
+    game::LevelControl1* level = Level();
+    game::GamePanel* hud = level ? level->GetGamePanel() : nullptr;
+    game::DialogPanel* d = hud ? hud->GetDialogPanel() : nullptr;
+    if (!d || !d->gameObject->IsActiveInHierarchy() || !d->TypeWrite()) return "";
+    return d->TypeWrite()->curStr;
+}
+
+std::string LevelTest::Lang(const std::string& key) const {
+    return game::LanguageManager::Instance()->GetLanguageByKey(key);
+}
+
+std::vector<int> LevelTest::Inventory() const {
+    std::vector<int> ids;
+    game::LevelControl1* level = Level();
+    if (!level || !level->GetGamePanel()) return ids;
+    for (auto& s : level->GetGamePanel()->CurPropUiList())
+        if (s && s->curData) ids.push_back(s->curData->id);
+    return ids;
+}
+
+void LevelTest::SelectProp(int id) {
+    game::LevelControl1* level = Level();
+    ASSERT_NE(level, nullptr);
+    if (level->IsSelectProp(id)) return;
+    for (auto& s : level->GetGamePanel()->CurPropUiList())
+        if (s && s->curData && s->curData->id == id) {
+            ASSERT_TRUE(TapUi(s->gameObject));
+            ASSERT_TRUE(level->IsSelectProp(id)) << "slot of prop " << id << " tapped but not selected";
+            return;
+        }
+    FAIL() << "prop " << id << " is not in the inventory";
+}
+
+int LevelTest::ErrorsContaining(const std::string& part) const {
+    int n = 0;
+    for (auto& e : errors)
+        if (e.find(part) != std::string::npos) n++;
+    return n;
+}
+
+}  // namespace leveltest
