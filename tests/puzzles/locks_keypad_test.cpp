@@ -73,9 +73,10 @@ TEST_F(LocksKeypadTest, TypedSequences) {
     };
     for (const KeypadCase& c : cases) {
         SCOPED_TRACE(c.keys);
-        Load("locks_keypad");
-        HideDialog();
-        lock = Comp<PasswordLock>("keypad");
+        // The lock keeps no other state: start each case from a closed, empty lock.
+        lock->isOpenLock = false;
+        lock->ResetPassWord();
+        level->told.clear();
         int refusals = 0;
         for (char k : std::string(c.keys)) {
             Type(std::string(1, k));
@@ -91,6 +92,7 @@ TEST_F(LocksKeypadTest, TypedSequences) {
 TEST_F(LocksKeypadTest, RefusalSoundsAnErrorAndAnOpenLockOnlyClicks) {
     Type("9E");
     EXPECT_EQ(SoundsPlayed("error"), 1);
+    EXPECT_TRUE(DialogShown());
     EXPECT_FALSE(lock->isOpenLock);
     Type("4071E");
     ASSERT_TRUE(lock->isOpenLock);
