@@ -1,5 +1,6 @@
 // The shipped templates of the HUD and story panels: each loads, carries its component at the
-// root, and names only sprites the UI atlases have.
+// root, and names only sprites the UI atlases have; and a template that lost its parts only
+// costs log lines.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,21 @@
 #include "engine/serialize/Prefab.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "game/data/DialogData.h"
+#include "game/data/GamePropData.h"
+#include "game/level/CompletePanel.h"
+#include "game/level/CompositePanel.h"
+#include "game/level/EyesUi.h"
+#include "game/level/GamePanel.h"
+#include "game/level/GamePropUi.h"
+#include "game/level/PropMessagePanel.h"
+#include "game/story/DialogPanel.h"
+#include "game/story/GuidePanel.h"
+#include "game/story/NamePanel.h"
+#include "game/story/StartBgPanel.h"
+#include "game/story/VideoPanel.h"
+#include "game/ui/UIManager.h"
+#include "tests/game/hud_env.h"
 
 namespace {
 
@@ -50,6 +66,48 @@ TEST(HudTemplates, EachTemplateLoadsWithItsComponentAndEverySpriteItNames) {
         for (const auto& ch : n.value("children", nlohmann::json::array())) walk(ch, where + "/" + n.value("name", "?"));
     };
     for (const Case& c : cases) walk(eng::Resources::Load<eng::Prefab>(c.path)->root, c.path);
+}
+
+}  // namespace
+
+// A template that lost its parts: every panel says so in the log and keeps running.
+
+namespace {
+
+class BareTemplateTest : public hudtest::HudTest {
+protected:
+    template <class T>
+    T* Bare(const char* name) {
+        return eng::GameObject::Create(name, game::UIManager::Instance()->canvas())->AddComponent<T>();
+    }
+};
+
+TEST_F(BareTemplateTest, PanelsWithoutTheirPartsLogWhatIsMissingAndDoNotFail) {
+    auto prop = MakeProp(800, true, true);
+    auto* hud = Bare<game::GamePanel>("BareGamePanel");
+    hud->GetNewProp(prop);
+    hud->TypeDialog({std::make_shared<game::DialogData>()});
+    hud->RefreshMemorial(2);
+    hud->OnClickListBtn(nullptr);
+    EXPECT_FALSE(hud->UseCurProp());
+
+    Bare<game::GamePropUi>("BareSlot")->SetSelect(true);
+    Bare<game::EyesUi>("BareEyes")->RefreshEyeNum({});
+    Bare<game::DialogPanel>("BareDialog")->StartType({std::make_shared<game::DialogData>()});
+    Bare<game::PropMessagePanel>("BareProp")->SetData(prop);
+    Bare<game::CompositePanel>("BareComposite")->SetData({prop, prop});
+    Bare<game::CompletePanel>("BareComplete")->ShowVedioComplete();
+    Bare<game::StartBgPanel>("BareStory")->SetData({"STORY_BG_1"}, nullptr);
+    Bare<game::NamePanel>("BareName")->OnClickOkBtn(nullptr);
+    Bare<game::GuidePanel>("BareGuide")->RefreshUi();
+    Bare<game::VideoPanel>("BareVideo")->SetData(1, nullptr);
+    harness->Seconds(1);
+
+    for (const char* panel : {"GamePanel", "GamePropUi", "EyesUi", "DialogPanel", "PropMessagePanel",
+                              "CompositePanel", "CompletePanel", "StartBgPanel", "NamePanel", "GuidePanel",
+                              "VideoPanel"})
+        EXPECT_GE(ErrorsContaining(std::string(panel) + ": ") + ErrorsContaining(std::string(panel) + " on "), 1)
+            << panel << " did not say what it lacks";
 }
 
 }  // namespace
