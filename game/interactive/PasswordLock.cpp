@@ -1,6 +1,13 @@
 #include "game/interactive/PasswordLock.h"
 
+#include <algorithm>
+
+#include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/serialize/ComponentRegistry.h"
@@ -21,6 +28,15 @@ bool IsDigitsKey(const std::string& v) {
         if (v[i] < '0' || v[i] > '9') return false;
     return true;
 }
+
+// Segments a (top), b, c (right, top to bottom), d (bottom), e, f (left, bottom to top), g (middle).
+unsigned SegmentMask(char c) {
+    static const unsigned digits[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    if (c >= '0' && c <= '9') return digits[c - '0'];
+    if (c == '-' || c == '+') return 0x40;
+    return 0;
+}
+const eng::Color SEGMENT_ON{0.25f, 1.0f, 0.4f, 1};
 }  // namespace
 
 void PasswordLock::Awake() {
@@ -36,6 +52,7 @@ void PasswordLock::Awake() {
 void PasswordLock::Start() {
     curLevelControl = mech::CurLevel();
     SetAllSonObj();
+    RefreshSegments(DisplayText());
 }
 
 bool PasswordLock::InteractiveLogic() { return false; }
@@ -50,6 +67,50 @@ void PasswordLock::SetDisplayText(const std::string& text) {
         label->text = text;
     else
         missingDisplayText_ = text;
+    RefreshSegments(text);
+}
+
+void PasswordLock::RefreshSegments(const std::string& text) {
+    eng::Transform* display = transform->Find(displayName);
+    if (!display || passWordLength <= 0) return;
+    if (segments_.empty()) {
+        // Laid out on the display's front face, one cell per code character.
+        eng::Vec3 size(0.09f, 0.03f, 0.02f), center(0);
+        if (auto* box = display->gameObject->GetComponent<eng::BoxCollider>()) {
+            size = box->size;
+            center = box->center;
+        }
+        auto cube = eng::Resources::Load<eng::Model>("Builtin/Cube");
+        const float cellW = size.x * 0.9f / static_cast<float>(passWordLength);
+        const float w = std::min(cellW * 0.6f, size.y * 0.45f), hgt = size.y * 0.65f, t = hgt * 0.12f;
+        const float z = center.z - size.z * 0.5f - 0.0008f;
+        struct Seg { float x, y, sx, sy; };
+        const Seg layout[7] = {{0, hgt / 2, w, t}, {w / 2, hgt / 4, t, hgt / 2}, {w / 2, -hgt / 4, t, hgt / 2},
+                               {0, -hgt / 2, w, t}, {-w / 2, -hgt / 4, t, hgt / 2}, {-w / 2, hgt / 4, t, hgt / 2},
+                               {0, 0, w, t}};
+        auto* root = eng::GameObject::Create("segments", display);
+        for (int cell = 0; cell < passWordLength; ++cell) {
+            const float cx = center.x + (static_cast<float>(cell) + 0.5f) * cellW - size.x * 0.45f;
+            for (const Seg& sg : layout) {
+                auto* seg = eng::GameObject::Create("seg", root->transform());
+                seg->transform()->SetLocalPosition(eng::Vec3(cx + sg.x, center.y + sg.y, z));
+                seg->transform()->SetLocalScale(eng::Vec3(sg.sx, sg.sy, 0.0008f));
+                auto* r = seg->AddComponent<eng::MeshRenderer>();
+                r->model = cube;
+                r->castShadows = false;
+                if (eng::Material* m = r->material()) {
+                    m->color = SEGMENT_ON;
+                    m->emissive = SEGMENT_ON;
+                }
+                segments_.emplace_back(seg);
+            }
+        }
+    }
+    for (size_t i = 0; i < segments_.size(); ++i) {
+        const size_t cell = i / 7;
+        const unsigned mask = cell < text.size() ? SegmentMask(text[cell]) : 0;
+        if (eng::GameObject* seg = segments_[i].Get()) seg->SetActive((mask >> (i % 7)) & 1u);
+    }
 }
 
 void PasswordLock::InputPassKey(const std::string& passValue) {

@@ -2,11 +2,13 @@
 // PasswordLock: a keypad with a display. Keys type into the display; "Enter" compares it with
 // the code. The lock lets taps through to its keys.
 #include <string>
+#include <vector>
 
 #include "engine/base/Object.h"
 #include "game/level/InteractiveBase.h"
 
 namespace eng {
+class GameObject;
 class Text;
 }
 
@@ -38,7 +40,10 @@ protected:
 
 private:
     void SetDisplayText(const std::string& text);
+    // The display drawn as lit seven-segment digits in front of the display child.
+    void RefreshSegments(const std::string& text);
     std::string missingDisplayText_;  // keeps typing working without a display label
+    std::vector<eng::Ref<eng::GameObject>> segments_;  // 7 per digit cell, a..g
 };
 
 }  // namespace game

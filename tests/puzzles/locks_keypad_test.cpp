@@ -127,4 +127,25 @@ TEST_F(LocksKeypadTest, MissingDisplayIsAContentErrorButTheLockStillWorks) {
     EXPECT_EQ(level->TimesTold("keypad_blind"), 1);
 }
 
+TEST_F(LocksKeypadTest, DisplayLightsTheSegmentsOfTheTypedDigits) {
+    eng::GameObject* segments = Obj("keypad/display/segments");
+    ASSERT_NE(segments, nullptr);
+    ASSERT_EQ(segments->transform()->childCount(), 4 * 7);
+    auto lit = [&] {
+        int n = 0;
+        for (int i = 0; i < segments->transform()->childCount(); ++i)
+            n += segments->transform()->GetChild(i)->gameObject->IsActiveSelf() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(lit(), 0);
+    Type("1");
+    EXPECT_EQ(lit(), 2);
+    Type("8");
+    EXPECT_EQ(lit(), 2 + 7);
+    Type("E");
+    EXPECT_EQ(lit(), 0) << "cleared with the refusal";
+    // Over the display, not the keys.
+    EXPECT_GT(segments->transform()->position().y, Obj("keypad/keys/key_2")->transform()->position().y);
+}
+
 }  // namespace
