@@ -20,10 +20,10 @@ menu_panels=(MainUi SelectLevelPanel SettingPanel ShopPanel LoadingPanel)
 level_panels=(GamePanel OptionPanel HintPanel PropMessagePanel CompositePanel CompletePanel)
 story_panels=(StartBgPanel NamePanel VideoPanel GuidePanel)
 
-shot() {  # panel scene language WxH
-  local file="$out/$1_$3_$4.png"
+shot() {  # panel scene language WxH [child to show]
+  local file="$out/$1${5:+-$5}_$3_$4.png"
   if ! "$build/roomlock" --screenshot "$file" --frames 14 --windowed "$4" --scene "$2" \
-      --panel "$1" --language "$3" > "$out/.last.log" 2>&1; then
+      --panel "$1" --language "$3" ${5:+--show "$5"} > "$out/.last.log" 2>&1; then
     echo "FAILED: $1 $3 $4 (see $out/.last.log)" >&2
     return 1
   fi
@@ -34,6 +34,10 @@ failed=0
 for lang in ENGLISH CHINESE; do
   for p in "${menu_panels[@]}" "${story_panels[@]}"; do shot "$p" start "$lang" 1920x1080 || failed=1; done
   for p in "${level_panels[@]}"; do shot "$p" "$level" "$lang" 1920x1080 || failed=1; done
+done
+for lang in ENGLISH CHINESE; do
+  shot SettingPanel start "$lang" 1920x1080 Credits || failed=1
+  shot HintPanel "$level" "$lang" 1920x1080 ensurePurchase || failed=1
 done
 for size in 2340x1080 1280x720 1024x768; do
   for p in "${menu_panels[@]}" OptionPanel HintPanel; do

@@ -8,6 +8,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/audio/AudioManager.h"
 #include "game/data/LanguageManager.h"
@@ -23,6 +24,7 @@ namespace {
 
 struct PreviewState {
     UIType panel = UIType::UI_Null;
+    std::string show;  // a child of the panel to switch on (an overlay such as "Credits")
     uint64_t openAtFrame = 0;
     bool done = false;
 };
@@ -93,6 +95,11 @@ void Step() {
         eng::Log::Error("preview: could not open %s", UITypeName(s.panel));
         return;
     }
+    if (!s.show.empty()) {
+        eng::Transform* part = entry->uiBase ? entry->uiBase->transform->Find(s.show) : nullptr;
+        if (part) part->gameObject->SetActive(true);
+        else eng::Log::Error("preview: %s has no \"%s\"", UITypeName(s.panel), s.show.c_str());
+    }
     // The loading panel needs a scene to load: this one again (the picture is taken first).
     if (auto* loading = entry->As<LoadingPanel>()) loading->SetSceneName(eng::SceneManager::GetActiveSceneName());
 }
@@ -105,6 +112,7 @@ bool PanelPreview::Configure(int argc, const char* const* argv) {
         std::string a = argv[i];
         if (a == "--panel") panel = argv[++i];
         else if (a == "--language") language = argv[++i];
+        else if (a == "--show") State().show = argv[++i];
     }
     if (panel.empty() && language.empty()) return true;
     PreviewState& s = State();

@@ -23,6 +23,8 @@ void SelectLevelUi::Awake() {
     startBtnText = UiParts::Get<eng::Text>(transform, "startBtn/Text", "text");
     unlockBtn = UiParts::Object(transform, "unlockBtn");
     unlockBtnText = UiParts::Get<eng::Text>(transform, "unlockBtn/Text", "text");
+    lockIcon = UiParts::OptionalObject(transform, "lockIcon");
+    passIcon = UiParts::OptionalObject(transform, "passIcon");
     if (memorialText) memorialImages = memorialText->gameObject->GetComponentsInChildren<eng::Image>(true);
     if (startBtn) UIEventListener::Get(startBtn, true)->onClick = [this](eng::GameObject* o) { OnClickStartBtn(o); };
     if (unlockBtn) UIEventListener::Get(unlockBtn, true)->onClick = [this](eng::GameObject* o) { OnClickAdUnlock(o); };
@@ -49,6 +51,8 @@ void SelectLevelUi::RefreshUi() {
     UiParts::SetText(unlockBtnText, UiParts::Lang(LanguageManager::UNLOCK));
     UiParts::SetActive(startBtn, l->IsCanPlay());
     UiParts::SetActive(unlockBtn, l->IsCanVideoUnlock());
+    UiParts::SetActive(lockIcon, !l->IsCanPlay() && !l->IsCanVideoUnlock());
+    UiParts::SetActive(passIcon, l->IsHavePass());
     int got = l->GetCurMostMemorial();
     if (got > static_cast<int>(memorialImages.size())) {
         eng::Log::Error("SelectLevelUi: level %d has %d memorial items but the card shows %d", l->id, got,

@@ -30,6 +30,8 @@ public:
     eng::Text* unlockBtnText = nullptr;    // "unlockBtn/Text"
     std::vector<eng::Image*> memorialImages;  // on "memorialText" and below, hierarchy order
     eng::Text* fastestTime = nullptr;      // not used
+    eng::GameObject* lockIcon = nullptr;   // optional "lockIcon": shown on a locked card
+    eng::GameObject* passIcon = nullptr;   // optional "passIcon": shown once the level is passed
 
     void SetData(std::shared_ptr<LevelData> curLevelData, SelectLevelPanel* selectLevelPanel);
     void RefreshUi();

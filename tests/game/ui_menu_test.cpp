@@ -212,6 +212,11 @@ protected:
 
 TEST_F(UiLevelSelectTest, FreshInstallationShowsOnePlayableAndOneUnlockable) {
     EXPECT_EQ(States(), "SU--------");
+    for (int n = 1; n <= 10; ++n) {
+        if (Card(n)->lockIcon) {
+            EXPECT_EQ(Card(n)->lockIcon->IsActiveSelf(), n >= 3) << n;
+        }
+    }
     for (auto& c : panel->allSelectUis) {
         EXPECT_EQ(c->fastestTimeText->text, "Best time:--:--:--");
         EXPECT_EQ(c->memorialImages.size(), 3u);
