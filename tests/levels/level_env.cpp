@@ -1,10 +1,13 @@
 #include "tests/levels/level_env.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -152,6 +155,25 @@ bool LevelTest::TapPanelPart(game::UIType type, const std::string& path) {
 
 bool LevelTest::TapObj(const std::string& path) {
     SettleCamera();
+    // The tap must land on the object itself (or a part of it), not on something in front.
+    eng::Vec2 p;
+    if (!harness->ScreenPointOf(path, p)) {
+        ADD_FAILURE() << "no screen point for " << path;
+        return false;
+    }
+    eng::GameObject* target = eng::GameObject::Find(path);
+    eng::Camera* cam = eng::Camera::main();
+    eng::RaycastHit hit;
+    if (cam && eng::Physics::Raycast(cam->ScreenPointToRay(p), hit)) {
+        eng::GameObject* got = hit.collider->gameObject;
+        bool onIt = false;
+        for (eng::GameObject* o = got; o; o = o->Parent())
+            if (o == target) onIt = true;
+        if (!onIt) {
+            ADD_FAILURE() << "a tap on " << path << " hits " << got->transform()->GetPath();
+            return false;
+        }
+    }
     bool ok = harness->TapObject(path);
     harness->Frame();
     return ok;
@@ -183,10 +205,10 @@ void LevelTest::Turn(int dir) {
     SettleCamera();
     eng::Vec2 from(960, 300);
     harness->Press(from);
-    // A one-frame swipe past the turn threshold; to the left turns right.
-    eng::Input::FeedTouch(0, eng::TouchPhase::Moved, from + eng::Vec2(-120.0f * dir, 0));
+    // A one-frame swipe past the turn threshold; a swipe to the right turns by +90.
+    eng::Input::FeedTouch(0, eng::TouchPhase::Moved, from + eng::Vec2(120.0f * dir, 0));
     harness->Frame();
-    harness->Release(from + eng::Vec2(-120.0f * dir, 0));
+    harness->Release(from + eng::Vec2(120.0f * dir, 0));
     SettleCamera();
 }
 
@@ -227,6 +249,14 @@ void LevelTest::SelectProp(int id) {
     game::LevelControl1* level = Level();
     ASSERT_NE(level, nullptr);
     if (level->IsSelectProp(id)) return;
+    // A second slot tapped while one is selected offers a combination: let go of the first.
+    if (auto cur = level->CurSelectProp())
+        for (auto& s : level->GetGamePanel()->CurPropUiList())
+            if (s && s->curData == cur) {
+                ASSERT_TRUE(TapUi(s->gameObject));
+                break;
+            }
+    ASSERT_EQ(level->CurSelectProp(), nullptr);
     for (auto& s : level->GetGamePanel()->CurPropUiList())
         if (s && s->curData && s->curData->id == id) {
             ASSERT_TRUE(TapUi(s->gameObject));

@@ -47,7 +47,7 @@ protected:
     // Story (on a first visit), the five guide pages, the opening dialog.
     void PassStory();
     void PassGuide();
-    // Turns the level camera by one swipe; dir +1 = right (yaw +90), -1 = left.
+    // Turns the level camera by one swipe; dir +1 = yaw +90 (a swipe to the right), -1 = yaw -90.
     void Turn(int dir);
     // Waits until the camera has no move running.
     void SettleCamera();
