@@ -18,8 +18,8 @@ void SparkPlugBox::Awake() {
 
 void SparkPlugBox::Start() {
     if (!SparkPlug::IsSparkPlugId(needPropId))
-        eng::Log::Error("%s: needPropId %d is not a spark plug (34 to 37); door %s can never open",
-                        mech::Who(*this).c_str(), needPropId, GateName.c_str());
+        eng::Log::Error("%s: needPropId %d is not a spark plug (34 to 37); its door can never open",
+                        mech::Who(*this).c_str(), needPropId);
     else
         mech::CheckPropId(*this, "needPropId", needPropId);
     if (GateName.empty()) eng::Log::Error("%s: no GateName; the level cannot tell which door", mech::Who(*this).c_str());
