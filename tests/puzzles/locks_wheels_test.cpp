@@ -107,6 +107,23 @@ TEST_F(LocksBoxTest, AnswersThatDoNotFitTheWheelsAreContentErrors) {
     EXPECT_TRUE(level->told.empty());
 }
 
+TEST_F(LocksBoxTest, WheelOnBothAxesEndsUpTurningAboutYOnly) {
+    auto* w = Comp<PasswordBoxKey>("box_xy/wheels/w1");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->rotateTotalIndex, 3);
+    w->InteractiveLogic();
+    Seconds(TURN);
+    EXPECT_TRUE(SameRotation(w->transform->localRotation(), eng::math::Euler(eng::Vec3(0, -90, 0))));
+    // The X snap clears the Y turn, so each step starts again from zero; the index still counts.
+    for (int i = 0; i < 2; ++i) {
+        w->InteractiveLogic();
+        Seconds(TURN);
+    }
+    EXPECT_EQ(w->curRotateIndex, 3);
+    EXPECT_TRUE(SameRotation(w->transform->localRotation(), eng::math::Euler(eng::Vec3(0, -90, 0))));
+    EXPECT_EQ(level->TimesTold("box_xy_UnLock"), 1);
+}
+
 struct InstantCase {
     int firstTaps, secondTaps;
     bool opens;
