@@ -1,6 +1,8 @@
 // Roomlock: the program.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -8,6 +10,7 @@
 #include "game/core/FatalContentError.h"
 #include "game/core/GameOptions.h"
 #include "game/native/DesktopPlugin.h"
+#include "game/replay/ReplayOptions.h"
 #include "game/ui/PanelPreview.h"
 
 namespace {
@@ -34,13 +37,28 @@ bool ConfigureGame(int argc, char** argv) {
     return true;
 }
 
+// --replay FILE, --record FILE, --screenshots DIR. The application's own arguments, with what a
+// replay adds (fixed steps), go into `args`.
+bool ConfigureReplay(int argc, char** argv, std::vector<std::string>& args) {
+    std::vector<std::string> extra;
+    if (!game::ReplayOptions::Configure(argc, argv, extra)) return false;
+    args.assign(argv, argv + argc);
+    args.insert(args.end(), extra.begin(), extra.end());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (!ConfigurePanelPreview(argc, argv)) return 2;
     if (!ConfigureGame(argc, argv)) return 2;
-    int code = eng::RunApplication({.argc = argc,
-                                    .argv = argv,
+    std::vector<std::string> args;
+    if (!ConfigureReplay(argc, argv, args)) return 2;
+    std::vector<char*> appArgv;
+    for (auto& a : args) appArgv.push_back(a.data());
+    appArgv.push_back(nullptr);
+    int code = eng::RunApplication({.argc = static_cast<int>(args.size()),
+                                    .argv = appArgv.data(),
                                     .onStart =
                                         [] {
                                             // The menu scene holds GameConfig and GameEntry, which start the game.
@@ -48,6 +66,7 @@ int main(int argc, char** argv) {
                                                 game::FatalContentError::Report("the first scene \"Scenes/start\" cannot be loaded");
                                         },
                                     .title = "Roomlock"});
+    code = game::ReplayOptions::Finish(code);
     if (code == 0 && game::FatalContentError::HasError()) return 1;
     return code;
 }

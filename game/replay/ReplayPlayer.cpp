@@ -1,6 +1,7 @@
 #include "game/replay/ReplayPlayer.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 
@@ -75,10 +76,41 @@ bool ReplayPlayer::ScreenPointOfObject(const std::string& path, eng::Vec2& out, 
 }
 
 bool ReplayPlayer::ScreenPointOfUi(const std::string& path, eng::Vec2& out, std::string& why) {
-    eng::GameObject* canvas = eng::GameObject::Find("Canvas");
-    eng::Transform* t = canvas ? canvas->transform()->Find(path) : nullptr;
+    // A leading "/" starts from the scene root (overlays outside the canvas), else from "Canvas".
+    std::string rel = path;
+    eng::Transform* t = nullptr;
+    if (!rel.empty() && rel[0] == '/') {
+        size_t slash = rel.find('/', 1);
+        eng::GameObject* root = eng::GameObject::Find(rel.substr(1, slash == std::string::npos ? std::string::npos : slash - 1));
+        t = root ? root->transform() : nullptr;
+        rel = slash == std::string::npos ? "" : rel.substr(slash + 1);
+    } else {
+        eng::GameObject* canvas = eng::GameObject::Find("Canvas");
+        t = canvas ? canvas->transform() : nullptr;
+    }
+    const std::string& pathRest = rel;
+    // Segments are names, or "#N" for the N-th shown child (cards and slots share one name).
+    size_t from = 0;
+    while (t && !pathRest.empty() && from <= pathRest.size()) {
+        size_t slash = pathRest.find('/', from);
+        std::string seg = pathRest.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+        if (seg.size() > 1 && seg[0] == '#') {
+            int want = std::atoi(seg.c_str() + 1), seen = 0;
+            eng::Transform* found = nullptr;
+            for (int i = 0; i < t->childCount() && !found; i++) {
+                eng::Transform* c = t->GetChild(i);
+                if (!c->gameObject->IsActiveSelf()) continue;
+                if (seen++ == want) found = c;
+            }
+            t = found;
+        } else if (!seg.empty()) {
+            t = t->Find(seg);
+        }
+        if (slash == std::string::npos) break;
+        from = slash + 1;
+    }
     if (!t || !t->gameObject->IsActiveInHierarchy()) {
-        why = "no shown UI element at \"Canvas/" + path + "\"";
+        why = "no shown UI element at \"" + path + "\"";
         return false;
     }
     auto* rt = eng::RectTransform::Of(t->gameObject);
@@ -118,7 +150,10 @@ void ReplayPlayer::Start(const ReplayCommand& c) {
         case K::TapUi:
             point = c.a;
             if (c.kind == K::TapObj && !ScreenPointOfObject(c.text, point, why)) return Fail(c, why);
-            if (c.kind == K::TapUi && !ScreenPointOfUi(c.text, point, why)) return Fail(c, why);
+            if (c.kind == K::TapUi && !ScreenPointOfUi(c.text, point, why)) {
+                if (c.optional) return;  // "tapif": nothing there, nothing to do
+                return Fail(c, why);
+            }
             eng::Input::FeedTouch(REPLAY_FINGER, eng::TouchPhase::Began, point);
             pending = Pending::Release;
             break;

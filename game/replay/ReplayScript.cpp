@@ -96,9 +96,10 @@ bool ReplayScript::Parse(const std::string& text, std::string& error, const std:
                 for (int i = 0; i < 5; i++) again >> skip;
                 if (!ReadInt(again, c.frames, 1, 10000) || !AtEnd(again)) return fail("drag frames must be a whole number from 1");
             }
-        } else if (word == "tapobj" || word == "tapui" || word == "key" || word == "shot") {
-            c.kind = word == "tapobj"  ? ReplayCommand::Kind::TapObj
-                     : word == "tapui" ? ReplayCommand::Kind::TapUi
+        } else if (word == "tapobj" || word == "tapui" || word == "tapif" || word == "key" || word == "shot") {
+            c.optional = word == "tapif";
+            c.kind = word == "tapobj"                     ? ReplayCommand::Kind::TapObj
+                     : word == "tapui" || word == "tapif" ? ReplayCommand::Kind::TapUi
                      : word == "key"   ? ReplayCommand::Kind::Key
                                        : ReplayCommand::Kind::Shot;
             c.text = rest();
@@ -161,7 +162,7 @@ std::string ReplayScript::ToText() const {
                 out << buf;
                 break;
             case ReplayCommand::Kind::TapObj: out << "tapobj " << c.text << "\n"; break;
-            case ReplayCommand::Kind::TapUi: out << "tapui " << c.text << "\n"; break;
+            case ReplayCommand::Kind::TapUi: out << (c.optional ? "tapif " : "tapui ") << c.text << "\n"; break;
             case ReplayCommand::Kind::Key: out << "key " << c.text << "\n"; break;
             case ReplayCommand::Kind::UntilPanel: out << "until panel " << c.text << " " << c.seconds << "\n"; break;
             case ReplayCommand::Kind::UntilNoPanel: out << "until nopanel " << c.text << " " << c.seconds << "\n"; break;

@@ -7,7 +7,10 @@
 //   drag X1 Y1 X2 Y2 [N]     down, N moves (default 10), up
 //   tapobj PATH              tap a scene object by path ("Level1/levelObjs/.../Iron chain_props")
 //                            through the main camera
-//   tapui PATH               tap a UI element by path below "Canvas"
+//   tapui PATH               tap a UI element by path below "Canvas"; "#N" picks the N-th shown
+//                            child ("GamePanel(Clone)/gamePropList/Scroll View/Viewport/Content/#0")
+//                            a leading "/" starts from the scene root instead
+//   tapif PATH               tapui when the element is shown, else nothing (an advert that may come)
 //   key NAME                 press and release a key (escape, enter, space, left, right...)
 //   until panel KIND [SECONDS]   wait until that panel is on the stack (default at most 10 s)
 //   until nopanel KIND [SECONDS] wait until it is gone
@@ -29,6 +32,7 @@ struct ReplayCommand {
     float seconds = 0;     // Wait (when frames is 0), Until* time-out
     std::string text;      // path, key name, panel kind, picture name
     int line = 0;          // for messages
+    bool optional = false; // tapif
 };
 
 class ReplayScript {

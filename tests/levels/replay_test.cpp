@@ -1,0 +1,115 @@
+// Replay files: the reader's strictness, and the shipped level-1 replay played headless twice
+// with the same lines, reaching the selection with level 2 open.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/platform/Harness.h"
+#include "engine/scene/SceneManager.h"
+#include "game/data/LevelData.h"
+#include "game/data/LevelDataManager.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/ReplayScript.h"
+#include "tests/levels/level_env.h"
+
+using namespace game;
+
+namespace {
+
+TEST(ReplayScriptTest, ReadsEveryCommandAndWritesThemBackTheSameWay) {
+    std::string text =
+        "# comment\nstep 0.02\nwait 1.5\nframes 3\ntap 10 20\npress 1 2\nmove 3 4\nrelease 5 6\n"
+        "drag 1 2 3 4 7\ntapobj Level1/a b/Iron chain_props\ntapui GamePanel(Clone)/x/#0\ntapif /(plugin) Advert/Card/CloseBtn\n"
+        "key escape\nuntil panel GuidePanel 4\nuntil nopanel GuidePanel\nshot 01-menu\n";
+    ReplayScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse(text, error)) << error;
+    EXPECT_FLOAT_EQ(s.frameStep, 0.02f);
+    ASSERT_EQ(s.commands.size(), 14u);
+    EXPECT_EQ(s.commands[7].text, "Level1/a b/Iron chain_props") << "paths keep their spaces";
+    EXPECT_EQ(s.commands[6].frames, 7);
+    EXPECT_TRUE(s.commands[9].optional);
+    ReplayScript again;
+    ASSERT_TRUE(again.Parse(s.ToText(), error)) << error;
+    EXPECT_EQ(again.ToText(), s.ToText());
+}
+
+TEST(ReplayScriptTest, AMalformedLineIsRefusedWithItsNumberAndNothingIsHalfRead) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"jump 1 2", "unknown command"},   {"tap 1", "tap wants X Y"},        {"tap 1 nan", "tap wants X Y"},
+        {"wait -1", "wait wants"},        {"wait 99999", "wait wants"},     {"frames 1.5", "frames wants"},
+        {"tapobj", "wants a name"},       {"shot ../../etc/x", "path"},     {"shot a/b", "path"},
+        {"until panel", "until wants"},   {"until panel GuidePanel 0", "time-out"}, {"drag 1 2 3", "drag wants"},
+    };
+    for (const Case& c : cases) {
+        ReplayScript s;
+        s.commands.resize(2);
+        std::string error;
+        EXPECT_FALSE(s.Parse(std::string("wait 1\n") + c.line + "\n", error, "f.replay")) << c.line;
+        EXPECT_NE(error.find("f.replay:2:"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.line << " -> " << error;
+        EXPECT_EQ(s.commands.size(), 2u) << "the old script is kept";
+    }
+    ReplayScript s;
+    std::string error;
+    EXPECT_FALSE(s.Parse("tap 1 2\nstep 0.01\n", error)) << "the step is fixed before the first input";
+    EXPECT_FALSE(s.LoadFile("/no/such/file.replay", error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos);
+}
+
+class ReplayPlayTest : public leveltest::LevelTest {
+protected:
+    // The shipped replay from a fresh data folder, at the window's size; its event lines.
+    std::vector<std::string> Play(int& failures) {
+        harness = std::make_unique<eng::Harness>(eng::HarnessOptions{.screenWidth = 1280, .screenHeight = 720});
+        ReplayScript script;
+        std::string error;
+        EXPECT_TRUE(script.LoadFile(ROOMLOCK_ASSET_DIR "/Replays/level1.replay", error)) << error;
+        ReplayPlayer player(script, {});
+        std::vector<std::string> lines;
+        player.log.onLine = [&](const std::string& l) {
+            lines.push_back(l);
+            if (getenv("REPLAY_ECHO")) std::printf("%s\n", l.c_str());
+        };
+        if (!eng::SceneManager::LoadScene("start")) ADD_FAILURE() << "no start scene";
+        for (int i = 0; i < 60 * 300 && !player.Done(); i++) {
+            player.Tick();
+            harness->Frame();
+        }
+        harness->Seconds(1);
+        player.log.Poll(player.Frame(), script.frameStep);
+        EXPECT_TRUE(player.Done());
+        failures = player.Failures();
+        for (auto& l : player.log.lines)
+            if (l.rfind("replay line", 0) == 0) ADD_FAILURE() << l;
+        return lines;
+    }
+    static bool Has(const std::vector<std::string>& lines, const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(), [&](auto& l) { return l.find(part) != std::string::npos; });
+    }
+};
+
+TEST_F(ReplayPlayTest, TheLevelOneReplayFinishesTheLevelAndGivesTheSameLinesEveryTime) {
+    int failures = 0;
+    auto first = Play(failures);
+    EXPECT_EQ(failures, 0);
+    for (const char* want : {"scene loaded: start", "panel opened: MainUi", "panel opened: SelectLevelPanel", "scene loaded: level1",
+                             "panel opened: StartBgPanel", "panel opened: GuidePanel", "dialog: ", "prop obtained: 2",
+                             "prop obtained: 4", "prop used: 4", "prop obtained: 8", "memorial found: 3", "level finished"})
+        EXPECT_TRUE(Has(first, want)) << want;
+    EXPECT_EQ(first.back().find("panel opened: SelectLevelPanel") != std::string::npos || Has(first, "scene loaded: start"), true);
+    EXPECT_TRUE(LevelDataManager::Instance()->allLevelDataList[1]->IsCanPlay());
+    EXPECT_EQ(LevelDataManager::Instance()->allLevelDataList[0]->GetCurMostMemorial(), 3);
+
+    // A second run on a fresh folder says exactly the same.
+    TearDown();
+    SetUp();
+    auto second = Play(failures);
+    EXPECT_EQ(second, first);
+}
+
+}  // namespace
