@@ -38,8 +38,9 @@ public:
     static std::shared_ptr<SceneAsset> LoadFromFile(const std::string& file);
 };
 
-// Parses JSON text; on failure logs "file:line:column: reason" and answers false.
-bool ParseJson(const std::string& text, const std::string& file, nlohmann::json& out);
+// Parses JSON text; on failure answers false with "file:line:column: malformed JSON: reason" in
+// `error`, or logged when no `error` is given.
+bool ParseJson(const std::string& text, const std::string& file, nlohmann::json& out, std::string* error = nullptr);
 
 // Builds a copy of the prefab under parent (scene root when null); creation steps run inside.
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);

@@ -63,7 +63,7 @@ bool ReadColor(const Json& j, Color& c) {
 std::string JsonTypeName(const Json& j) { return j.type_name(); }
 }  // namespace detail
 
-bool ParseJson(const std::string& text, const std::string& file, Json& out) {
+bool ParseJson(const std::string& text, const std::string& file, Json& out, std::string* error) {
     try {
         out = Json::parse(text);
         return true;
@@ -80,7 +80,11 @@ bool ParseJson(const std::string& text, const std::string& file, Json& out) {
         }
         std::string why = e.what();
         if (auto p = why.find("parse error"); p != std::string::npos) why = why.substr(p);
-        Log::Error("%s:%d:%d: malformed JSON: %s", file.c_str(), line, col, why.c_str());
+        std::string message = file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON: " + why;
+        if (error)
+            *error = std::move(message);
+        else
+            Log::Error("%s", message.c_str());
         return false;
     }
 }

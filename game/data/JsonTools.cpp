@@ -2,6 +2,7 @@
 
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
+#include "engine/serialize/Prefab.h"
 #include "game/core/FatalContentError.h"
 
 namespace game {
@@ -17,26 +18,10 @@ std::string JsonTools::TableSource(const std::string& jsonName) {
 }
 
 bool JsonTools::Parse(const std::string& text, const std::string& source, nlohmann::json& out, std::string* error) {
-    // nlohmann reports through exceptions; none leaves this function.
-    try {
-        out = nlohmann::json::parse(text);
-        return true;
-    } catch (const nlohmann::json::parse_error& e) {
-        size_t byte = e.byte > 0 ? e.byte - 1 : 0;
-        int line = 1, col = 1;
-        for (size_t i = 0; i < byte && i < text.size(); i++) {
-            if (text[i] == '\n') {
-                line++;
-                col = 1;
-            } else {
-                col++;
-            }
-        }
-        std::string why = e.what();
-        if (auto p = why.find("parse error"); p != std::string::npos) why = why.substr(p);
-        if (error) *error = source + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON: " + why;
-        return false;
-    }
+    std::string message;
+    if (eng::ParseJson(text, source, out, &message)) return true;
+    if (error) *error = std::move(message);
+    return false;
 }
 
 void JsonTools::LogFault(const std::string& message) { eng::Log::Error("%s", message.c_str()); }
