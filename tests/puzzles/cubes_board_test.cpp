@@ -229,3 +229,32 @@ TEST(MoveCubeLockCells, ShiftsFollowRowsDownAndColumnsRight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped board as a level places it, with nothing overridden.
+TEST_F(CubesTest, TheShippedBoardIsWiredAndItsRedBlockSolvesItOnTheMarkedCorner) {
+    Load("cubes_prefab");
+    ASSERT_NE(Board(), nullptr);
+    EXPECT_EQ(Board()->curAllCube.size(), 3u);
+    struct Arrow {
+        const char* name;
+        game::MoveCubeDirEnum dir;
+    };
+    for (const Arrow& a : {Arrow{"dir_up", game::MoveCubeDirEnum::up}, Arrow{"dir_down", game::MoveCubeDirEnum::bottom},
+                           Arrow{"dir_left", game::MoveCubeDirEnum::left},
+                           Arrow{"dir_right", game::MoveCubeDirEnum::right}}) {
+        MoveCubeDir* d = Comp<MoveCubeDir>(std::string("MoveCubeLock/") + a.name);
+        ASSERT_NE(d, nullptr) << a.name;
+        EXPECT_EQ(d->curDir, a.dir) << a.name;
+        EXPECT_EQ(d->moveCubeLock.Get(), Board()) << a.name;
+    }
+    EXPECT_EQ(Cube("cube_a")->endPos, MoveCubePos(4, 4));
+
+    ASSERT_TRUE(Tap("MoveCubeLock/cube_a"));
+    for (const char* arrow : {"dir_right", "dir_right", "dir_right", "dir_down", "dir_down", "dir_down"}) Press(arrow);
+    ExpectAt("cube_a", {{4, 4}});
+    EXPECT_EQ(level->TimesTold(UNLOCK), 1);
+}
+
+}  // namespace
