@@ -25,6 +25,9 @@ namespace {
 struct PreviewState {
     UIType panel = UIType::UI_Null;
     std::string show;  // a child of the panel to switch on (an overlay such as "Credits")
+    int levelNum = 0;       // --level: enter this level through the menus first
+    bool levelAsked = false;
+    uint64_t levelReadyFrame = 0;  // first frame the level's controller was seen
     uint64_t openAtFrame = 0;
     bool done = false;
 };
@@ -68,18 +71,48 @@ void EnsureCurrentLevel() {
     if (!levels->allLevelDataList.empty()) lm->curLeveldata = levels->allLevelDataList.front();
 }
 
+void EnsureManagers() {
+    if (UIManager::Instance()) return;
+    // The start-up of this build does not make the menu managers yet: make them here so
+    // the pictures can still be taken.
+    eng::Log::Warning("preview: the start-up registered no panel stack; registering the menu managers");
+    UIManager::RegistSingleton();
+    ScenesManager::RegistSingleton();
+    AudioManager::RegistSingleton();
+}
+
+// Enters the level the way a player does (through the loading panel); true once its
+// controller has run for a few frames.
+bool LevelReady(PreviewState& s) {
+    if (s.levelNum <= 0) return true;
+    if (!s.levelAsked) {
+        s.levelAsked = true;
+        EnsureManagers();
+        auto* levels = LevelDataManager::Instance();
+        auto level = levels ? levels->GetLevelDataByLevelNum(s.levelNum) : nullptr;
+        if (!level || !LevelManager::Instance()) {
+            eng::Log::Error("preview: no level %d", s.levelNum);
+            s.levelNum = 0;
+            return true;
+        }
+        LevelManager::Instance()->PlayInLevel(level);
+        // Pictures need no minimum loading time.
+        if (auto* ui = UIManager::Instance())
+            if (auto entry = ui->GetUiByType(UIType::LoadingPanel))
+                if (auto* loading = entry->As<LoadingPanel>()) loading->minLoadTime = 0;
+        return false;
+    }
+    if (!LevelManager::Instance() || !LevelManager::Instance()->GetCurLevelControl()) return false;
+    if (s.levelReadyFrame == 0) s.levelReadyFrame = eng::Time::frameCount();
+    return eng::Time::frameCount() >= s.levelReadyFrame + 10;
+}
+
 void Step() {
     PreviewState& s = State();
     if (s.done || eng::Time::frameCount() < s.openAtFrame) return;
+    if (!LevelReady(s)) return;
     s.done = true;
-    if (!UIManager::Instance()) {
-        // The start-up of this build does not make the menu managers yet: make them here so
-        // the pictures can still be taken.
-        eng::Log::Warning("preview: the start-up registered no panel stack; registering the menu managers");
-        UIManager::RegistSingleton();
-        ScenesManager::RegistSingleton();
-        AudioManager::RegistSingleton();
-    }
+    EnsureManagers();
     UIManager* ui = UIManager::Instance();
     if (!ui) {
         eng::Log::Error("preview: no panel stack in this scene");
@@ -89,7 +122,7 @@ void Step() {
         !ui->Check(UIType::MainUi))
         ui->CreateUI(UIType::MainUi);
     EnsureCurrentLevel();
-    if (s.panel == UIType::UI_Null || s.panel == UIType::MainUi) return;
+    if (s.panel == UIType::UI_Null || ui->Check(s.panel)) return;  // nothing more, or already open (the HUD)
     auto entry = ui->CreateUI(s.panel);
     if (!entry) {
         eng::Log::Error("preview: could not open %s", UITypeName(s.panel));
@@ -113,8 +146,9 @@ bool PanelPreview::Configure(int argc, const char* const* argv) {
         if (a == "--panel") panel = argv[++i];
         else if (a == "--language") language = argv[++i];
         else if (a == "--show") State().show = argv[++i];
+        else if (a == "--level") State().levelNum = std::atoi(argv[++i]);
     }
-    if (panel.empty() && language.empty()) return true;
+    if (panel.empty() && language.empty() && State().levelNum == 0) return true;
     PreviewState& s = State();
     if (!panel.empty() && !ParsePanel(panel, s.panel)) {
         eng::Log::Error("--panel: no panel kind \"%s\"", panel.c_str());
