@@ -160,6 +160,20 @@ void MergeNode(Json& base, const Json& over, const std::string& file) {
     }
 }
 
+bool Expand(Json& node, const std::string& file, int depth);
+
+// Expands the prefab instances anywhere below node (its own tree is otherwise plain).
+bool ExpandChildren(Json& node, const std::string& file, int depth) {
+    if (!node.contains("children") || !node["children"].is_array()) return true;
+    Json kept = Json::array();
+    for (auto& ch : node["children"]) {
+        bool ok = ch.is_object() && ch.contains("prefab") ? Expand(ch, file, depth + 1) : ExpandChildren(ch, file, depth + 1);
+        if (ok) kept.push_back(std::move(ch));
+    }
+    node["children"] = std::move(kept);
+    return true;
+}
+
 // Replaces every {"prefab": ...} node by the prefab's (already expanded) tree with overrides.
 bool Expand(Json& node, const std::string& file, int depth) {
     if (!node.is_object()) {
@@ -188,7 +202,8 @@ bool Expand(Json& node, const std::string& file, int depth) {
         }
         MergeNode(merged, over, file);
         node = std::move(merged);
-        return true;
+        // Children that path overrides added may be prefab instances themselves.
+        return ExpandChildren(node, file, depth);
     }
     if (node.contains("children") && node["children"].is_array()) {
         Json kept = Json::array();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Harness.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serialize/FieldIO.h"
@@ -156,6 +157,9 @@ TEST_F(SerializeTest, PrefabInstancesTakeOverridesAndAddedChildren) {
     ASSERT_NE(leaf, nullptr);
     EXPECT_FALSE(leaf->gameObject->IsActiveSelf()) << "path override";
     EXPECT_NE(door->transform()->Find("Knob/Extra"), nullptr) << "nested prefab inside prefab, child added";
+    Transform* spare = door->transform()->Find("Knob/SpareKnob");
+    ASSERT_NE(spare, nullptr) << "a prefab instance added by a path override is expanded too";
+    EXPECT_NE(spare->GetComponent<SphereCollider>(), nullptr);
     EXPECT_NE(door->transform()->Find("Sticker"), nullptr) << "children added by the instance";
     // The untouched prefab still has its own values.
     GameObject* plain = Instantiate(Resources::Load<Prefab>("Prefabs/door"));
