@@ -14,6 +14,7 @@
 #include "game/data/LanguageManager.h"
 #include "game/data/LevelDataManager.h"
 #include "game/level/LevelManager.h"
+#include "game/native/DesktopPlugin.h"
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/ScenesManager.h"
 #include "game/ui/UIManager.h"
@@ -109,6 +110,8 @@ bool LevelReady(PreviewState& s) {
 
 void Step() {
     PreviewState& s = State();
+    // The pictures are of the panels: adverts that a panel asks for are closed at once.
+    if (DesktopPlugin::IsAdvertShown()) DesktopPlugin::PressClose();
     if (s.done || eng::Time::frameCount() < s.openAtFrame) return;
     if (!LevelReady(s)) return;
     s.done = true;
