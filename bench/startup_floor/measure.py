@@ -73,3 +73,11 @@ with tempfile.TemporaryDirectory() as d:
 print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
 """, game], capture_output=True, text=True)
 print("peak resident memory, level 1 drawn 120 frames (offscreen): %.1f MB (target under 200 MB)" % (int(p.stdout.strip()) / 1024))
+p = subprocess.run([sys.executable, "-c", """
+import os, resource, subprocess, sys, tempfile
+with tempfile.TemporaryDirectory() as d:
+    subprocess.run([sys.argv[1], '--frames', '1', '--data-dir', d],
+                   env=dict(os.environ, SDL_VIDEODRIVER='offscreen'), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+""", game], capture_output=True, text=True)
+print("peak resident memory, main menu first frame (offscreen): %.1f MB (target under 200 MB)" % (int(p.stdout.strip()) / 1024))
