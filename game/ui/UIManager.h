@@ -52,7 +52,7 @@ public:
     // "UI/Mask" under the canvas, not on the stack; the caller owns (and destroys) it.
     eng::GameObject* CreateUiMask();
 
-    // Entries from the bottom to the top (tests, Escape handling).
+    // How many panels are on the stack.
     size_t StackCount() const { return m_stack.size(); }
 
 protected:
