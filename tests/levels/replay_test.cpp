@@ -8,7 +8,9 @@
 #include "engine/scene/SceneManager.h"
 #include "game/data/LevelData.h"
 #include "game/data/LevelDataManager.h"
+#include "engine/input/Input.h"
 #include "game/replay/ReplayPlayer.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/replay/ReplayScript.h"
 #include "tests/levels/level_env.h"
 
@@ -110,6 +112,42 @@ TEST_F(ReplayPlayTest, TheLevelOneReplayFinishesTheLevelAndGivesTheSameLinesEver
     SetUp();
     auto second = Play(failures);
     EXPECT_EQ(second, first);
+}
+
+}  // namespace
+
+namespace {
+
+// What a player does, recorded between frames, comes back as the same touches in the file.
+TEST_F(ReplayPlayTest, ARecordedTapAndSwipeAreWrittenWithTheFramesBetweenThem) {
+    std::string file = dataDir + "/rec.replay";
+    game::ReplayRecorder rec(file);
+    auto frame = [&] {
+        harness->Frame();
+        rec.Observe();
+    };
+    frame();
+    frame();
+    eng::Input::FeedTouch(0, eng::TouchPhase::Began, {100, 200});
+    frame();
+    eng::Input::FeedTouch(0, eng::TouchPhase::Ended, {100, 200});
+    frame();
+    for (int i = 0; i < 3; i++) frame();
+    eng::Input::FeedTouch(0, eng::TouchPhase::Began, {300, 200});
+    frame();
+    eng::Input::FeedTouch(0, eng::TouchPhase::Moved, {500, 200});
+    frame();
+    eng::Input::FeedTouch(0, eng::TouchPhase::Ended, {500, 200});
+    frame();
+    ReplayScript back;
+    std::string error;
+    ASSERT_TRUE(back.LoadFile(file, error)) << error;
+    std::string text = back.ToText();
+    EXPECT_NE(text.find("frames 2\npress 100.0 200.0\nrelease 100.0 200.0\nframes 3\npress 300.0 200.0\nmove 500.0 200.0\n"
+                        "release 500.0 200.0\n"),
+              std::string::npos)
+        << text;
+    EXPECT_FALSE(game::ReplayRecorder("/no/such/folder/x.replay").Save()) << "an unwritable file is refused";
 }
 
 }  // namespace
