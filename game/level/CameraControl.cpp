@@ -15,6 +15,7 @@
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
 #include "game/level/RoomControl.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -44,7 +45,19 @@ void CameraControl::StopCurTween() {
     curCameraMoveTween.reset();
 }
 
+bool CameraControl::CanStepBack() const { return !curMoveStack.empty() || steppedBackFrame == eng::Time::frameCount(); }
+
 void CameraControl::Update() {
+    // Desktop: Escape steps back out of a close-up, like the HUD's back button, unless a panel
+    // lies over the HUD (the menus close that one first).
+    if (eng::Input::GetKeyDown(eng::Key::Escape) && !curMoveStack.empty()) {
+        UIManager* ui = UIManager::Instance();
+        auto top = ui ? ui->PeekUi() : nullptr;
+        if (!top || top->type == UIType::GamePanel) {
+            steppedBackFrame = eng::Time::frameCount();
+            PopMoveStack();
+        }
+    }
     if (isRotateCamera || !curMoveStack.empty() || IsMovingCamera()) return;
     CheckSwipe();
     CheckPinch();

@@ -39,8 +39,9 @@ public:
     bool IsMovingCamera() const;
     void RotateCamera(float xSpeed);
     void ZoomCamera(float changeDis);
-    // Desktop: true when there is a close-up to step back out of (Escape pops it).
-    bool CanStepBack() const { return !curMoveStack.empty(); }
+    // Desktop: true when Escape belongs to the camera — there is a close-up to step back out of,
+    // or Escape already stepped back this frame (so the menus do not also act on it).
+    bool CanStepBack() const;
 
 protected:
     void Awake() override;
@@ -63,6 +64,7 @@ private:
     float lastFingerDis = NO_PINCH;
     std::shared_ptr<eng::Tween> curCameraMoveTween;
     std::shared_ptr<eng::Tween> rotateTween;
+    uint64_t steppedBackFrame = 0;  // frame in which Escape popped the move stack
 };
 
 }  // namespace game

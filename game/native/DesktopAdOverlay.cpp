@@ -31,6 +31,16 @@ public:
     }
 };
 
+// Takes its banner down after DesktopAdOverlay::bannerSeconds of real time.
+class BannerTimer : public eng::Component {
+protected:
+    void Update() override {
+        shown += eng::Time::unscaledDeltaTime();
+        if (shown >= DesktopAdOverlay::bannerSeconds) DesktopAdOverlay::HideBannerStrip();
+    }
+    float shown = 0;
+};
+
 eng::GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
     eng::GameObject* obj = eng::GameObject::Create(name);
     eng::DontDestroyOnLoad(obj);
@@ -175,6 +185,7 @@ void DesktopAdOverlay::ShowBannerStrip() {
     Rect(edge->gameObject, {0, 1}, {1, 1}, {0, -3}, {0, 0});
     Rect(Label(strip->transform, "Text", "ROOMLOCK  -  ten rooms, one way out of each", 26, kInk)->gameObject,
          {0, 0}, {1, 1});
+    root->AddComponent<BannerTimer>();
     gBanner = root;
 }
 

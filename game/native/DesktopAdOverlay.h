@@ -26,6 +26,9 @@ class DesktopAdOverlay : public eng::Component {
 public:
     static constexpr int ADVERT_SORTING_ORDER = 32000;
     static constexpr int BANNER_SORTING_ORDER = 31000;
+    // A banner shows for this long after each request, then leaves the screen to the game
+    // (the next request comes 30 s later), so it never sits over the panels for good.
+    static inline float bannerSeconds = 6;
 
     // Opens an advert; answers false (and shows nothing) while another one is shown.
     static bool Show(int pos, float seconds, std::function<void(bool)> answer);

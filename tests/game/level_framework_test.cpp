@@ -292,12 +292,17 @@ TEST_F(LevelFrameworkTest, FocusFlightsFollowTheMoveStackAndItsEvents) {
     auto other = std::make_shared<CameraMoveStack>();
     other->SetData(cam->transform, nullptr, Comp<TapTestObj>("Level/levelObjs/Room/Crate"), 0.5f);
     EXPECT_FALSE(cam->PushMoveStack(other));
-    // Back out: the button event at once, the reset event when the flight ends.
-    cam->PopMoveStack();
+    // Back out (Escape on the desktop, like the back button): the button event at once, the
+    // reset event when the flight ends.
+    Input::FeedKey(Key::Escape, true);
+    h.Frame();
+    Input::FeedKey(Key::Escape, false);
+    EXPECT_TRUE(cam->CanStepBack()) << "the menus leave this Escape to the camera";
     EXPECT_FALSE(shelf->focused);
     EXPECT_EQ(backBtn, 2);
     EXPECT_EQ(reset, 0);
     h.Seconds(0.6f);
+    EXPECT_FALSE(cam->CanStepBack());
     EXPECT_EQ(reset, 1);
     EXPECT_NEAR(glm::length(cam->_camera->transform->localPosition()), 0, 1e-4);
     EventDispatcher::Instance()->RemoveEventListenerAll(EventNameList::RefreshBackCameraBtn);
