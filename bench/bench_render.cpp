@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <ctime>
 
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
@@ -31,6 +32,14 @@ double ProcessCpuMs() {
     getrusage(RUSAGE_SELF, &u);
     return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
             static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3);
+}
+
+// CPU time of the calling thread: the engine and the driver's work on the main thread, without
+// llvmpipe's rasteriser threads.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 bool SetUpRoom(int w, int h) {
@@ -55,12 +64,25 @@ void BM_RenderRoom(benchmark::State& state) {
     }
     Renderer::Finish();
     double cpuStart = ProcessCpuMs();
+    double stepMs = 0, renderMs = 0, finishMs = 0;
     for (auto _ : state) {
+        double t0 = ThreadCpuMs();
         Engine::Step(1.0f / 60);
+        double t1 = ThreadCpuMs();
         Renderer::RenderFrame(w, h);
+        double t2 = ThreadCpuMs();
         Renderer::Finish();
+        double t3 = ThreadCpuMs();
+        stepMs += t1 - t0;
+        renderMs += t2 - t1;
+        finishMs += t3 - t2;
     }
     double cpu = ProcessCpuMs() - cpuStart;
+    double n = static_cast<double>(state.iterations());
+    // Main thread only: the frame step, issuing the frame, and the driver's work while waiting for it.
+    state.counters["main_step_ms"] = stepMs / n;
+    state.counters["main_render_ms"] = renderMs / n;
+    state.counters["main_finish_ms"] = finishMs / n;
     const RenderStats& s = Renderer::Stats();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["frame_ms"] =
