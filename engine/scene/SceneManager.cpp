@@ -82,6 +82,7 @@ void SceneManager::Reset() {
 }
 
 void SceneManager::SetDeterministic(bool on) { gDeterministic = on; }
+bool SceneManager::IsDeterministic() { return gDeterministic; }
 
 void SceneManager::AddSceneLoadedListener(std::function<void(const std::string&)> fn) { gListeners.push_back(std::move(fn)); }
 

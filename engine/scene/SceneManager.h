@@ -52,6 +52,8 @@ public:
     // Deterministic loading (tests, replays): the frame after a request waits for the worker,
     // so a load always finishes on the same frame whatever the machine's speed.
     static void SetDeterministic(bool on);
+    // Other threads' answers (the advert plugin's) also arrive on a fixed frame in this mode.
+    static bool IsDeterministic();
 
 private:
     static void Activate(AsyncOperation& op);

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "game/native/AdPlayCallback.h"
 #include "game/native/DesktopAdOverlay.h"
 #include "game/native/PluginThread.h"
@@ -22,6 +23,12 @@ PluginThread& AnswerThread() {
 
 void AnswerFromPluginThread(const std::shared_ptr<AdPlayCallback>& callback, bool ret) {
     if (!callback) return;
+    // Tests and replays need the answer on a fixed frame: it still goes through MainPool, but
+    // is queued from here instead of from the plugin's thread at whatever moment that runs.
+    if (eng::SceneManager::IsDeterministic()) {
+        callback->OnResult(ret);
+        return;
+    }
     AnswerThread().Post([callback, ret] { callback->OnResult(ret); });
 }
 
