@@ -720,26 +720,45 @@ void SetMaterialUniforms(Program& p, const Material& m, Color tint) {
     }
 }
 
-void Draw(const DrawItem& d, const PassInfo& pass, Program*& current) {
+// What the last draw of a pass left bound, so neighbours that share it skip the GL calls
+// (each one costs llvmpipe a state check on the main thread).
+struct DrawCache {
+    Program* program = nullptr;
+    const Material* material = nullptr;  // whose uniforms and textures `program` holds
+    Color tint{-1, -1, -1, -1};
+    int cull = -1;  // 0 off, 1 clockwise front faces, 2 counter-clockwise
+};
+
+void Draw(const DrawItem& d, const PassInfo& pass, DrawCache& cache) {
     auto& s = S();
     GpuMesh* mesh = MeshOf(*d.part);
     if (!mesh) return;
-    if (current != d.program) {
+    if (cache.program != d.program) {
         glUseProgram(d.program->id);
-        current = d.program;
+        cache.program = d.program;
+        cache.material = nullptr;
     }
     if (d.program->frameStamp != s.passStamp) SetPassUniforms(*d.program, pass);
     SetLights(*d.program, pass.lights, d.lights);
     Uniform(*d.program, "u_model", d.world);
     Uniform(*d.program, "u_normalMatrix", Mat3(glm::transpose(glm::inverse(Mat3(d.world)))));
     Uniform(*d.program, "u_transparent", d.transparent ? 1 : 0);
-    SetMaterialUniforms(*d.program, *d.material, d.renderer->color);
-    if (d.material->doubleSided) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        // A mirroring transform turns the winding over.
-        glFrontFace(glm::determinant(Mat3(d.world)) < 0 ? GL_CCW : GL_CW);
+    Color tint = d.renderer->color;
+    if (cache.material != d.material || cache.tint != tint) {
+        SetMaterialUniforms(*d.program, *d.material, tint);
+        cache.material = d.material;
+        cache.tint = tint;
+    }
+    // A mirroring transform turns the winding over.
+    int cull = d.material->doubleSided ? 0 : glm::determinant(Mat3(d.world)) < 0 ? 2 : 1;
+    if (cull != cache.cull) {
+        if (cull == 0) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            if (cache.cull <= 0) glEnable(GL_CULL_FACE);
+            glFrontFace(cull == 2 ? GL_CCW : GL_CW);
+        }
+        cache.cull = cull;
     }
     glBindVertexArray(mesh->vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.sub->indexCount), GL_UNSIGNED_INT,
@@ -834,15 +853,15 @@ void RenderCamera(Camera& cam, int frameW, int frameH) {
     glCullFace(GL_BACK);
     glActiveTexture(GL_TEXTURE0 + UNIT_SHADOW);
     glBindTexture(GL_TEXTURE_2D, s.shadow.on ? s.shadow.tex : s.dummyShadow);
-    Program* current = nullptr;
+    DrawCache cache;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (auto it = items.begin(); it != mid; ++it) Draw(*it, pass, current);
+    for (auto it = items.begin(); it != mid; ++it) Draw(*it, pass, cache);
     if (mid != items.end()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (auto it = mid; it != items.end(); ++it) Draw(*it, pass, current);
+        for (auto it = mid; it != items.end(); ++it) Draw(*it, pass, cache);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
