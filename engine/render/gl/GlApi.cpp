@@ -7,7 +7,6 @@ namespace eng::gl {
 #define ENG_GL_DEFINE(type, name) type name = nullptr;
 ENG_GL_FUNCTIONS(ENG_GL_DEFINE)
 #undef ENG_GL_DEFINE
-PFNGLTEXIMAGE2DMULTISAMPLEPROC glTexImage2DMultisample = nullptr;
 
 bool LoadFunctions(ProcLoader loader, const char** missing) {
 #define ENG_GL_LOAD(type, fn)                                   \
@@ -18,7 +17,6 @@ bool LoadFunctions(ProcLoader loader, const char** missing) {
     }
     ENG_GL_FUNCTIONS(ENG_GL_LOAD)
 #undef ENG_GL_LOAD
-    glTexImage2DMultisample = reinterpret_cast<PFNGLTEXIMAGE2DMULTISAMPLEPROC>(loader("glTexImage2DMultisample"));
     return true;
 }
 

@@ -78,17 +78,13 @@
     X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                                 \
     X(PFNGLREADPIXELSPROC, glReadPixels)                                           \
     X(PFNGLREADBUFFERPROC, glReadBuffer)                                           \
-    X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                                         \
-    X(PFNGLDRAWARRAYSPROC, glDrawArrays)
+    X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)
 
 namespace eng::gl {
 
 #define ENG_GL_DECLARE(type, name) extern type name;
 ENG_GL_FUNCTIONS(ENG_GL_DECLARE)
 #undef ENG_GL_DECLARE
-
-// Desktop GL only (GLES 3.0 lacks it): null where absent.
-extern PFNGLTEXIMAGE2DMULTISAMPLEPROC glTexImage2DMultisample;
 
 using ProcLoader = void* (*)(const char* name);
 // Loads every function from the current context; false (and the missing name) when one is absent.

@@ -38,7 +38,6 @@ constexpr int UNIT_MAIN = 0, UNIT_SHADOW = 1, UNIT_PROPS = 2;
 
 struct FrameTarget {
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;  // drawn into (when samples > 1)
-    GLuint msaaTex = 0;  // the colour as a multisampled texture instead of msaaColor, resolved by a shader
     GLuint fbo = 0, color = 0, depth = 0;              // resolved picture (drawn into when samples == 1)
     int width = 0, height = 0;
     GLuint DrawFbo() const { return msaaFbo ? msaaFbo : fbo; }
@@ -64,7 +63,6 @@ struct State {
     std::map<std::string, std::unique_ptr<Program>> programs;
     std::set<std::string> failedPrograms;
     GLuint uiVao = 0, uiVbo = 0, uiEbo = 0;
-    GLuint emptyVao = 0;  // for draws that make their vertices in the shader
     UiDrawList uiList;
     RenderStats stats;
     uint64_t passStamp = 0;
@@ -245,7 +243,6 @@ bool Renderer::Init(ProcLoader loader, bool gles, RendererOptions options) {
     s.defaultMaterial->path = "Builtin/Default";
 
     glGenVertexArrays(1, &s.uiVao);
-    glGenVertexArrays(1, &s.emptyVao);
     glGenBuffers(1, &s.uiVbo);
     glGenBuffers(1, &s.uiEbo);
     glBindVertexArray(s.uiVao);
@@ -286,7 +283,7 @@ void Renderer::Shutdown() {
     DeletePending();
     GLuint fbos[] = {s.frame.msaaFbo, s.frame.fbo, s.shadow.fbo};
     GLuint rbs[] = {s.frame.msaaColor, s.frame.msaaDepth, s.frame.depth};
-    GLuint texs[] = {s.frame.color, s.frame.msaaTex, s.shadow.tex, s.dummyShadow};
+    GLuint texs[] = {s.frame.color, s.shadow.tex, s.dummyShadow};
     for (GLuint f : fbos)
         if (f) glDeleteFramebuffers(1, &f);
     for (GLuint r : rbs)
@@ -294,7 +291,6 @@ void Renderer::Shutdown() {
     for (GLuint t : texs)
         if (t) glDeleteTextures(1, &t);
     glDeleteVertexArrays(1, &s.uiVao);
-    glDeleteVertexArrays(1, &s.emptyVao);
     glDeleteBuffers(1, &s.uiVbo);
     glDeleteBuffers(1, &s.uiEbo);
     EndContext();  // GPU handles still held by resources are stale from here on
@@ -340,7 +336,6 @@ void DeleteFrameTarget(FrameTarget& f) {
     for (GLuint x : rbs)
         if (x) glDeleteRenderbuffers(1, &x);
     if (f.color) glDeleteTextures(1, &f.color);
-    if (f.msaaTex) glDeleteTextures(1, &f.msaaTex);
     f = {};
 }
 
@@ -368,27 +363,15 @@ void EnsureFrameTarget(int w, int h) {
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("the frame target is incomplete");
     if (s.samples > 1) {
-        // llvmpipe resolves a multisampled blit on the calling thread (most of the main
-        // thread's frame at 720p); a shader resolve runs on its rasteriser threads instead.
-        if (glTexImage2DMultisample && !s.gles) {
-            glGenTextures(1, &f.msaaTex);
-            glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, f.msaaTex);
-            glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, s.samples, GL_RGBA8, w, h, GL_TRUE);
-            glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
-        } else {
-            glGenRenderbuffers(1, &f.msaaColor);
-            glBindRenderbuffer(GL_RENDERBUFFER, f.msaaColor);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s.samples, GL_RGBA8, w, h);
-        }
+        glGenRenderbuffers(1, &f.msaaColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, f.msaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s.samples, GL_RGBA8, w, h);
         glGenRenderbuffers(1, &f.msaaDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, f.msaaDepth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, s.samples, GL_DEPTH24_STENCIL8, w, h);
         glGenFramebuffers(1, &f.msaaFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, f.msaaFbo);
-        if (f.msaaTex)
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, f.msaaTex, 0);
-        else
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, f.msaaColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, f.msaaColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, f.msaaDepth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             Log::Warning("multisampled frame target unavailable; drawing without MSAA");
@@ -968,25 +951,7 @@ void Renderer::RenderFrame(int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     RenderUi(width, height);
 
-    Program* resolve = s.frame.msaaTex ? GetProgram("resolve") : nullptr;
-    if (resolve) {
-        glBindFramebuffer(GL_FRAMEBUFFER, s.frame.fbo);
-        glViewport(0, 0, width, height);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glUseProgram(resolve->id);
-        Uniform(*resolve, "u_frame", UNIT_MAIN);
-        Uniform(*resolve, "u_samples", s.samples);
-        glActiveTexture(GL_TEXTURE0 + UNIT_MAIN);
-        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, s.frame.msaaTex);
-        glBindVertexArray(s.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
-        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
-    } else if (s.frame.msaaFbo) {
+    if (s.frame.msaaFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame.msaaFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frame.fbo);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
