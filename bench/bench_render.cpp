@@ -8,6 +8,9 @@
 // this is the total work of a frame and, unlike wall time, does not depend on how busy the
 // machine is. The "CPU" column is the main thread alone: the engine's own share (frame step,
 // culling, sorting, issuing draws). draw_calls and triangles are per frame, shadow pass included.
+// main_step_ms / main_render_ms / main_finish_ms split the main thread's CPU between the frame
+// step, RenderFrame (our code plus llvmpipe's vertex and setup work, which it does on the
+// calling thread) and waiting for the picture.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
