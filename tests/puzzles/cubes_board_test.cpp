@@ -11,7 +11,7 @@
 #include "game/interactive/MoveCube.h"
 #include "game/interactive/MoveCubeDir.h"
 #include "game/interactive/MoveCubeLock.h"
-#include "tests/puzzles/cubes_env.h"
+#include "tests/puzzles/puzzle_env.h"
 
 using game::MoveCube;
 using game::MoveCubeDir;

@@ -10,7 +10,7 @@
 #include "game/interactive/ArrowLockKey.h"
 #include "game/interactive/MoveLock.h"
 #include "game/interactive/MoveLockKey.h"
-#include "tests/puzzles/locks_env.h"
+#include "tests/puzzles/puzzle_env.h"
 
 using namespace lockstest;
 using namespace game;

@@ -6,7 +6,7 @@
 #include "game/interactive/PasswordLock.h"
 #include "game/level/GamePanel.h"
 #include "game/story/DialogPanel.h"
-#include "tests/puzzles/locks_env.h"
+#include "tests/puzzles/puzzle_env.h"
 
 using namespace lockstest;
 using namespace game;

@@ -9,7 +9,7 @@
 #include "game/interactive/PasswordBoxKey.h"
 #include "game/interactive/PhysPassKey.h"
 #include "game/interactive/PhysPassLock.h"
-#include "tests/puzzles/locks_env.h"
+#include "tests/puzzles/puzzle_env.h"
 
 using namespace lockstest;
 using namespace game;

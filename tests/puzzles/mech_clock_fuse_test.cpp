@@ -14,7 +14,7 @@
 #include "game/level/GamePanel.h"
 #include "game/story/DialogPanel.h"
 #include "game/story/TypeWriterEffect.h"
-#include "tests/puzzles/mech_env.h"
+#include "tests/puzzles/puzzle_env.h"
 
 using namespace mechtest;
 using namespace game;

@@ -11,7 +11,7 @@
 #include "game/interactive/FluorescentObj.h"
 #include "game/interactive/GasStove.h"
 #include "game/ui/UIManager.h"
-#include "tests/puzzles/mech_env.h"
+#include "tests/puzzles/puzzle_env.h"
 
 using namespace mechtest;
 using namespace game;

@@ -5,7 +5,7 @@
 #include "game/interactive/FocusMoreParentObj.h"
 #include "game/interactive/FocusParentObj.h"
 #include "game/level/CameraControl.h"
-#include "tests/puzzles/simple_env.h"
+#include "tests/puzzles/puzzle_env.h"
 
 using namespace simpletest;
 using namespace game;

@@ -16,7 +16,7 @@
 #include "game/level/CameraControl.h"
 #include "game/level/GamePanel.h"
 #include "game/story/DialogPanel.h"
-#include "tests/puzzles/simple_env.h"
+#include "tests/puzzles/puzzle_env.h"
 
 using namespace simpletest;
 using namespace game;

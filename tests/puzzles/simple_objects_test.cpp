@@ -9,7 +9,7 @@
 #include "game/interactive/RotateCommon.h"
 #include "game/interactive/RotateObj.h"
 #include "game/ui/UIManager.h"
-#include "tests/puzzles/simple_env.h"
+#include "tests/puzzles/puzzle_env.h"
 
 using namespace simpletest;
 using namespace game;

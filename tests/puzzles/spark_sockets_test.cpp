@@ -11,7 +11,7 @@
 #include "game/interactive/SparkPlugBox.h"
 #include "game/interactive/SparkPlugLock.h"
 #include "game/interactive/SparkPlugLockKey.h"
-#include "tests/puzzles/cubes_env.h"
+#include "tests/puzzles/puzzle_env.h"
 
 using game::GamePropConst;
 using game::SparkPlug;
