@@ -22,6 +22,7 @@
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/render/Model.h"
+#include "tools/common/FileOut.h"
 #include "tools/icons/GlIcons.h"
 #include "tools/icons/SoftRenderer.h"
 
@@ -30,13 +31,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string ReadAll(const fs::path& file, bool& ok) {
-    std::ifstream in(file, std::ios::binary);
-    ok = bool(in);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using tools::ReadAll;
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "tools/common/FileOut.h"
 #include "tools/modelimport/Credits.h"
 #include "tools/modelimport/Importer.h"
 #include "tools/modelimport/Manifest.h"
@@ -28,27 +29,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const std::string& file, bool& ok) {
-    std::ifstream in(file, std::ios::binary);
-    ok = bool(in);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// Everything this run wrote (or found unchanged): the rest of our folders is stale.
-std::set<std::string> g_written;
-
-bool WriteIfChanged(const fs::path& file, const std::string& bytes) {
-    g_written.insert(fs::absolute(file).lexically_normal().string());
-    bool ok = false;
-    if (fs::exists(file) && ReadAll(file.string(), ok) == bytes && ok) return true;
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-    return bool(out);
-}
+using tools::g_written;
+using tools::Prune;
+using tools::ReadAll;
+using tools::WriteIfChanged;
 
 std::vector<std::string> SplitCommas(const std::string& s) {
     std::vector<std::string> out;
@@ -57,26 +41,6 @@ std::vector<std::string> SplitCommas(const std::string& s) {
     while (std::getline(ss, item, ','))
         if (!item.empty()) out.push_back(item);
     return out;
-}
-
-
-// Removes files of an earlier run that this run no longer makes (a renamed model, a dropped
-// texture), so that nothing stale is ever loaded. Only files with the given extensions.
-void Prune(const fs::path& dir, bool recursive, const std::vector<std::string>& extensions) {
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return;
-    std::vector<fs::path> stale;
-    auto consider = [&](const fs::directory_entry& e) {
-        if (!e.is_regular_file()) return;
-        std::string ext = e.path().extension().string();
-        if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) return;
-        if (!g_written.count(fs::absolute(e.path()).lexically_normal().string())) stale.push_back(e.path());
-    };
-    if (recursive)
-        for (auto& e : fs::recursive_directory_iterator(dir, ec)) consider(e);
-    else
-        for (auto& e : fs::directory_iterator(dir, ec)) consider(e);
-    for (auto& f : stale) fs::remove(f, ec);
 }
 
 }  // namespace

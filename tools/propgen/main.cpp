@@ -22,6 +22,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Model.h"
+#include "tools/common/FileOut.h"
 #include "tools/modelimport/ModelPrefab.h"
 #include "tools/propgen/ModelBuilder.h"
 #include "tools/propgen/Painter.h"
@@ -31,25 +32,10 @@ using nlohmann::json;
 
 namespace {
 
-std::string ReadAll(const fs::path& file, bool& ok) {
-    std::ifstream in(file, std::ios::binary);
-    ok = bool(in);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// Everything this run wrote (or found unchanged): the rest of our folders is stale.
-std::set<std::string> g_written;
-
-void WriteIfChanged(const fs::path& file, const std::string& bytes) {
-    g_written.insert(fs::absolute(file).lexically_normal().string());
-    bool ok = false;
-    if (fs::exists(file) && ReadAll(file, ok) == bytes && ok) return;
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    std::ofstream(file, std::ios::binary) << bytes;
-}
+using tools::g_written;
+using tools::Prune;
+using tools::ReadAll;
+using tools::WriteIfChanged;
 
 // Saves through a temporary file and keeps the old one when nothing changed.
 bool SaveModel(const eng::Model& model, const fs::path& file) {
@@ -101,26 +87,6 @@ json PropPrefab(const std::string& name, const std::string& modelPath, const eng
             {"components",
              json::array({{{"type", "MeshRenderer"}, {"model", modelPath}},
                           {{"type", "BoxCollider"}, {"center", Vec((lo + hi) * 0.5f)}, {"size", Vec(size)}}})}};
-}
-
-
-// Removes files of an earlier run that this run no longer makes (a renamed model, a dropped
-// texture), so that nothing stale is ever loaded. Only files with the given extensions.
-void Prune(const fs::path& dir, bool recursive, const std::vector<std::string>& extensions) {
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return;
-    std::vector<fs::path> stale;
-    auto consider = [&](const fs::directory_entry& e) {
-        if (!e.is_regular_file()) return;
-        std::string ext = e.path().extension().string();
-        if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) return;
-        if (!g_written.count(fs::absolute(e.path()).lexically_normal().string())) stale.push_back(e.path());
-    };
-    if (recursive)
-        for (auto& e : fs::recursive_directory_iterator(dir, ec)) consider(e);
-    else
-        for (auto& e : fs::directory_iterator(dir, ec)) consider(e);
-    for (auto& f : stale) fs::remove(f, ec);
 }
 
 }  // namespace
