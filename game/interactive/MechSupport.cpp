@@ -1,5 +1,7 @@
 #include "game/interactive/MechSupport.h"
 
+#include <cmath>
+
 #include "engine/base/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
@@ -21,5 +23,10 @@ bool CheckPropId(const eng::Component& who, const char* field, int propId) {
 }
 
 std::string Who(const eng::Component& who) { return who.TypeName() + " " + who.transform->GetPath(); }
+
+float AngleAbout(eng::Quat q, int axis) {
+    const float s = axis == 0 ? q.x : (axis == 1 ? q.y : q.z);
+    return glm::degrees(2.0f * std::atan2(s, q.w));
+}
 
 }  // namespace game::mech

@@ -1,6 +1,8 @@
 #pragma once
-// Small helpers shared by the clock, fuse, stove, fire and reveal mechanisms.
+// Small helpers shared by the mechanisms (clock, fuses, stove, fire, reveal, combination wheels).
 #include <string>
+
+#include "engine/math/Math.h"
 
 namespace eng {
 class Component;
@@ -19,6 +21,9 @@ LevelBaseControl* CurLevel();
 bool CheckPropId(const eng::Component& who, const char* field, int propId);
 // "<Type> <path>" of a component, for messages.
 std::string Who(const eng::Component& who);
+// The turn about one local axis (0 x, 1 y, 2 z) in degrees, read from the rotation itself:
+// Euler angles flip past a quarter turn about X, which would send a drum back the way it came.
+float AngleAbout(eng::Quat q, int axis);
 
 }  // namespace mech
 }  // namespace game

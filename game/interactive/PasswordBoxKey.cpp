@@ -16,13 +16,7 @@ namespace game {
 
 namespace {
 constexpr float TURN_SECONDS = 0.3f;
-
-// The turn about one local axis, read from the rotation itself: Euler angles flip past a
-// quarter turn about X, which would send a drum back the way it came.
-float AngleAbout(eng::Quat q, int axis) {
-    const float s = axis == 0 ? q.x : (axis == 1 ? q.y : q.z);
-    return glm::degrees(2.0f * std::atan2(s, q.w));
-}
+using mech::AngleAbout;
 }  // namespace
 
 void PasswordBoxKey::Awake() {
