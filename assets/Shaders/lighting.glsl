@@ -55,8 +55,8 @@ vec3 Shade(vec3 albedo, vec3 worldPos, vec3 n, float roughness, float metallic) 
         if (ndl <= 0.0 || atten <= 0.0) continue;
         if (u_shadowOn != 0 && u_lightExtra[i].y > 0.5) atten *= ShadowFactor(worldPos, n);
         vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), shininess) * specNorm;
-        color += u_lightColor[i].rgb * (atten * ndl) * (diffuse + f0 * spec);
+        float specular = pow(max(dot(n, h), 0.0), shininess) * specNorm;
+        color += u_lightColor[i].rgb * (atten * ndl) * (diffuse + f0 * specular);
     }
     return color;
 }

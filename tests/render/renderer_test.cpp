@@ -122,7 +122,7 @@ TEST_F(GlTest, FixtureSceneShowsItsColoursTheRightWayUp) {
 TEST_F(GlTest, LightsAddUpAsTheShadersSay) {
     // A white plane facing the camera, no ambient; each case one light and the pixel it
     // should make at the centre of the view.
-    const float albedo = 1, spec = 0.04f * (2 + 8) / 8.0f;  // roughness 1: shininess 2
+    const float albedo = 1, specular = 0.04f * (2 + 8) / 8.0f;  // roughness 1: shininess 2
     struct Case {
         const char* what;
         LightType type;
@@ -130,10 +130,10 @@ TEST_F(GlTest, LightsAddUpAsTheShadersSay) {
         float intensity, range;
         float expectLinear;  // at the centre
     } cases[] = {
-        {"directional along the view", LightType::Directional, {0, 0, -3}, {0, 0, 0}, 0.5f, 10, 0.5f * (albedo + spec)},
-        {"point half its range away", LightType::Point, {0, 0, -0.5f}, {0, 0, 0}, 1, 1, 0.5625f * (albedo + spec)},
+        {"directional along the view", LightType::Directional, {0, 0, -3}, {0, 0, 0}, 0.5f, 10, 0.5f * (albedo + specular)},
+        {"point half its range away", LightType::Point, {0, 0, -0.5f}, {0, 0, 0}, 1, 1, 0.5625f * (albedo + specular)},
         {"point beyond its range", LightType::Point, {0, 0, -1.5f}, {0, 0, 0}, 1, 1, 0},
-        {"spot at the plane", LightType::Spot, {0, 0, -1}, {0, 0, 0}, 1, 2, 0.5625f * (albedo + spec)},
+        {"spot at the plane", LightType::Spot, {0, 0, -1}, {0, 0, 0}, 1, 2, 0.5625f * (albedo + specular)},
         {"spot looking away", LightType::Spot, {0, 0, -1}, {0, 180, 0}, 1, 4, 0},
     };
     for (auto& c : cases) {

@@ -16,20 +16,20 @@ Canvas* MakeCanvas(const std::string& name, int sortingOrder, ScreenMatchMode mo
     return canvas;
 }
 
-RectTransform* MakeRect(const std::string& name, Transform* parent, const RectSpec& spec) {
+RectTransform* MakeRect(const std::string& name, Transform* parent, const RectSpec& r) {
     GameObject* go = GameObject::Create(name, parent);
     auto* rt = RectTransform::Of(go);
-    rt->anchorMin = spec.anchorMin;
-    rt->anchorMax = spec.anchorMax;
-    rt->anchoredPosition = spec.pos;
-    rt->sizeDelta = spec.size;
-    rt->pivot = spec.pivot;
+    rt->anchorMin = r.anchorMin;
+    rt->anchorMax = r.anchorMax;
+    rt->anchoredPosition = r.pos;
+    rt->sizeDelta = r.size;
+    rt->pivot = r.pivot;
     rt->SyncTransform();
     return rt;
 }
 
-Image* MakeImage(const std::string& name, Transform* parent, const RectSpec& spec) {
-    RectTransform* rt = MakeRect(name, parent, spec);
+Image* MakeImage(const std::string& name, Transform* parent, const RectSpec& r) {
+    RectTransform* rt = MakeRect(name, parent, r);
     return rt->gameObject->AddComponent<Image>();
 }
 

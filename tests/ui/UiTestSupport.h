@@ -27,8 +27,8 @@ struct RectSpec {
 
 eng::Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0,
                         eng::ScreenMatchMode mode = eng::ScreenMatchMode::Expand, float match = 0);
-eng::RectTransform* MakeRect(const std::string& name, eng::Transform* parent, const RectSpec& spec = {});
-eng::Image* MakeImage(const std::string& name, eng::Transform* parent, const RectSpec& spec = {});
+eng::RectTransform* MakeRect(const std::string& name, eng::Transform* parent, const RectSpec& r = {});
+eng::Image* MakeImage(const std::string& name, eng::Transform* parent, const RectSpec& r = {});
 
 // Collects what is logged while it lives.
 class LogCapture {
