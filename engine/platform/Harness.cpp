@@ -11,6 +11,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 namespace eng {
 
@@ -109,6 +111,37 @@ bool Harness::TapObject(const std::string& path, Camera* camera) {
         return false;
     }
     return TapObject(obj, camera);
+}
+
+bool Harness::ScreenPointOfUi(GameObject* obj, Vec2& out) {
+    if (!obj || !obj->IsActiveInHierarchy()) return false;
+    auto* rt = RectTransform::Of(obj);
+    if (!rt) return false;
+    Vec3 c[4];
+    rt->GetWorldCorners(c);
+    out = Vec2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+    return true;
+}
+
+bool Harness::TapUi(GameObject* obj) {
+    if (!obj || !obj->IsActiveInHierarchy()) {
+        Log::Error("harness: tap on a missing or hidden UI element %s", obj ? obj->name.c_str() : "");
+        return false;
+    }
+    Frame();  // lay out what was just opened
+    Vec2 mid;
+    if (!ScreenPointOfUi(obj, mid)) return false;
+    GameObject* hit = EventSystem::RaycastObject(mid);
+    bool onIt = false;
+    for (GameObject* o = hit; o; o = o->Parent())
+        if (o == obj) onIt = true;
+    if (!onIt) {
+        Log::Error("harness: tap on %s would hit %s", obj->name.c_str(), hit ? hit->name.c_str() : "nothing");
+        return false;
+    }
+    Tap(mid);
+    Frame();
+    return true;
 }
 
 }  // namespace eng

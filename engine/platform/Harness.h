@@ -51,6 +51,13 @@ public:
     bool TapObject(const std::string& path, Camera* camera = nullptr);
     bool TapObject(GameObject* obj, Camera* camera = nullptr);
 
+    // The centre of a UI element's rectangle in screen pixels; false when it is missing,
+    // hidden or not a UI element.
+    static bool ScreenPointOfUi(GameObject* obj, Vec2& out);
+    // Taps a UI element at its centre, after a frame that lays out what was just opened, only
+    // when that point really reaches the element (nothing covers it). False (and logged) otherwise.
+    bool TapUi(GameObject* obj);
+
     const HarnessOptions& options() const { return options_; }
 
 private:

@@ -10,10 +10,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Engine.h"
+#include "engine/platform/Harness.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/RectTransform.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -113,14 +113,10 @@ bool ReplayPlayer::ScreenPointOfUi(const std::string& path, eng::Vec2& out, std:
         why = "no shown UI element at \"" + path + "\"";
         return false;
     }
-    auto* rt = eng::RectTransform::Of(t->gameObject);
-    if (!rt) {
+    if (!eng::Harness::ScreenPointOfUi(t->gameObject, out)) {
         why = "\"" + path + "\" is not a UI element";
         return false;
     }
-    eng::Vec3 c[4];
-    rt->GetWorldCorners(c);
-    out = eng::Vec2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
     return true;
 }
 

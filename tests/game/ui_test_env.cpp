@@ -5,8 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameEntry.h"
 #include "game/level/LevelManager.h"
@@ -52,22 +50,10 @@ bool UiTest::TapUi(const std::string& path) { return TapUi(Ui(path)); }
 
 bool UiTest::TapUi(eng::GameObject* obj) {
     if (!obj || !obj->IsActiveInHierarchy()) return false;
-    harness->Frame();  // lay out what was just opened
-    auto* rt = eng::RectTransform::Of(obj);
-    if (!rt) return false;
-    eng::Vec3 c[4];
-    rt->GetWorldCorners(c);
-    eng::Vec2 mid((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
-    eng::GameObject* hit = eng::EventSystem::RaycastObject(mid);
-    bool onIt = false;
-    for (eng::GameObject* o = hit; o; o = o->Parent())
-        if (o == obj) onIt = true;
-    if (!onIt) {
-        ADD_FAILURE() << "tap on " << obj->name << " would hit " << (hit ? hit->name : std::string("nothing"));
+    if (!harness->TapUi(obj)) {
+        ADD_FAILURE() << "tap on " << obj->name << " does not reach it (the log says what covers it)";
         return false;
     }
-    harness->Tap(mid);
-    harness->Frame();
     return true;
 }
 

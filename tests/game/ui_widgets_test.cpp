@@ -83,10 +83,8 @@ TEST_F(UiWidgetsTest, PressShrinksAndReleaseRestoresScaleOne) {
     go->transform()->SetLocalScale(eng::Vec3(1.3f));
     UIEventListener::Get(go, true);
     harness->Frame();  // hooks itself before its first frame
-    auto* rt = eng::RectTransform::Of(go);
-    eng::Vec3 c[4];
-    rt->GetWorldCorners(c);
-    eng::Vec2 mid((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+    eng::Vec2 mid;
+    ASSERT_TRUE(eng::Harness::ScreenPointOfUi(go, mid));
     harness->Press(mid);
     EXPECT_FLOAT_EQ(go->transform()->localScale().x, 0.95f);
     EXPECT_FLOAT_EQ(go->transform()->localScale().z, 0.95f);

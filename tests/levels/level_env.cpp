@@ -13,8 +13,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/FatalContentError.h"
 #include "game/data/GamePropData.h"
@@ -122,22 +120,10 @@ bool LevelTest::TapUi(eng::GameObject* obj) {
         ADD_FAILURE() << "tap on a missing or hidden UI element " << (obj ? obj->name : "");
         return false;
     }
-    harness->Frame();  // lay out what was just opened
-    auto* rt = eng::RectTransform::Of(obj);
-    if (!rt) return false;
-    eng::Vec3 c[4];
-    rt->GetWorldCorners(c);
-    eng::Vec2 mid((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
-    eng::GameObject* hit = eng::EventSystem::RaycastObject(mid);
-    bool onIt = false;
-    for (eng::GameObject* o = hit; o; o = o->Parent())
-        if (o == obj) onIt = true;
-    if (!onIt) {
-        ADD_FAILURE() << "tap on " << obj->name << " would hit " << (hit ? hit->name : std::string("nothing"));
+    if (!harness->TapUi(obj)) {
+        ADD_FAILURE() << "tap on " << obj->name << " does not reach it (the log says what covers it)";
         return false;
     }
-    harness->Tap(mid);
-    harness->Frame();
     return true;
 }
 
