@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweening.h"
+#include "tests/engine/TweenFixture.h"
 
 using namespace eng;
 
@@ -16,15 +17,8 @@ namespace {
 
 constexpr float kEps = 1e-4f;
 
-class SequenceTest : public ::testing::Test {
+class SequenceTest : public enginetest::TweenFixture {
 protected:
-    Harness h{HarnessOptions{.frameStep = 0.1f}};
-    GameObject* obj = GameObject::Create("Box");
-    Transform* tr = obj->transform();
-    std::vector<std::string> log;
-    std::function<void()> Note(std::string s) {
-        return [this, s] { log.push_back(s); };
-    }
     static std::shared_ptr<Tween> Lin(std::shared_ptr<Tween> t) {
         t->SetEase(Ease::Linear);
         return t;

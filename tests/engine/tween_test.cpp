@@ -12,6 +12,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweening.h"
+#include "tests/engine/TweenFixture.h"
 
 using namespace eng;
 
@@ -19,16 +20,7 @@ namespace {
 
 constexpr float kEps = 1e-4f;
 
-class TweenTest : public ::testing::Test {
-protected:
-    Harness h{HarnessOptions{.frameStep = 0.1f}};
-    GameObject* obj = GameObject::Create("Box");
-    Transform* tr = obj->transform();
-    std::vector<std::string> log;
-    std::function<void()> Note(std::string s) {
-        return [this, s] { log.push_back(s); };
-    }
-};
+using TweenTest = enginetest::TweenFixture;
 
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndTheTweenEndsOnTime) {
     auto t = tween::DOLocalMove(tr, {10, 0, 0}, 1.0f);
