@@ -23,6 +23,19 @@ eng::GameObject* CameraRayLogic::Pick(eng::Vec2 screen) const {
     return hit.collider->gameObject;
 }
 
+void CameraRayLogic::PressAt(eng::Vec2 screen) {
+    if (eng::GameObject* hit = Pick(screen)) {
+        curClickObj = hit;
+        firstClickTime = eng::Time::time();
+    }
+}
+
+void CameraRayLogic::ReleaseAt(eng::Vec2 screen) {
+    eng::GameObject* hit = Pick(screen);
+    if (hit && hit == curClickObj.Get() && eng::Time::time() - firstClickTime <= clickEffOff)
+        if (auto* interactive = hit->GetComponent<InteractiveBase>()) interactive->DoInteractive();
+}
+
 void CameraRayLogic::TouchInput() {
     if (eng::Input::touchCount() != 1) {
         curClickObj.Reset();
@@ -30,29 +43,18 @@ void CameraRayLogic::TouchInput() {
     }
     eng::Touch touch = eng::Input::GetTouch(0);
     if (isNeedCheckUi && IsOverUi(touch.fingerId)) return;
-    if (touch.phase == eng::TouchPhase::Began) {
-        if (eng::GameObject* hit = Pick(touch.position)) {
-            curClickObj = hit;
-            firstClickTime = eng::Time::time();
-        }
-    } else if (touch.phase == eng::TouchPhase::Ended) {
-        eng::GameObject* hit = Pick(touch.position);
-        if (hit && hit == curClickObj.Get() && eng::Time::time() - firstClickTime <= clickEffOff)
-            if (auto* interactive = hit->GetComponent<InteractiveBase>()) interactive->DoInteractive();
-    }
+    if (touch.phase == eng::TouchPhase::Began)
+        PressAt(touch.position);
+    else if (touch.phase == eng::TouchPhase::Ended)
+        ReleaseAt(touch.position);
 }
 
 void CameraRayLogic::MouseInput() {
     if (isNeedCheckUi && IsOverUi(-1)) return;
     if (eng::Input::GetMouseButtonDown(0)) {
-        if (eng::GameObject* hit = Pick(eng::Input::mousePosition())) {
-            curClickObj = hit;
-            firstClickTime = eng::Time::time();
-        }
+        PressAt(eng::Input::mousePosition());
     } else if (eng::Input::GetMouseButtonUp(0)) {
-        eng::GameObject* hit = Pick(eng::Input::mousePosition());
-        if (hit && hit == curClickObj.Get() && eng::Time::time() - firstClickTime <= clickEffOff)
-            if (auto* interactive = hit->GetComponent<InteractiveBase>()) interactive->DoInteractive();
+        ReleaseAt(eng::Input::mousePosition());
         curClickObj.Reset();
     }
 }

@@ -20,6 +20,10 @@ protected:
     // The object under a screen point, or null.
     eng::GameObject* Pick(eng::Vec2 screen) const;
     static bool IsOverUi(int fingerId);
+    // The press and the release of one pointer: a release on the pressed object within
+    // clickEffOff seconds is a tap.
+    void PressAt(eng::Vec2 screen);
+    void ReleaseAt(eng::Vec2 screen);
 
     eng::Ref<eng::Camera> curCamera;
     eng::Ref<eng::GameObject> curClickObj;
