@@ -1,6 +1,7 @@
 #include "game/level/LevelBaseControl.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/serialize/ComponentRegistry.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/serialize/Prefab.h"
 #include "engine/time/Time.h"
@@ -45,6 +46,64 @@ void LevelBaseControl::Awake() {
     if (allLevelObjs.empty()) eng::Log::Error("%s: a level needs at least one view under \"levelObjs\"", gameObject->name.c_str());
     startTime = eng::Time::time();
     if (manager) curLevelData = manager->curLeveldata;
+    ResolveHeldObjects();
+}
+
+std::string LevelBaseControl::ContractName() const {
+    std::string type = eng::ComponentRegistry::NameOf(*this);
+    std::string scene = gameObject ? gameObject->name : std::string("?");
+    return type.empty() ? scene : scene + " (" + type + ")";
+}
+
+std::string LevelBaseControl::HeldTypeName(const HeldObject& held) {
+    if (held.type == typeid(eng::Transform)) return "Transform";
+    if (held.type == typeid(eng::GameObject)) return "GameObject";
+    const eng::ComponentTypeInfo* info = eng::ComponentRegistry::Find(held.type);
+    return info ? info->name : std::string("component");
+}
+
+std::string LevelBaseControl::HeldPathText(const HeldObject& held) const {
+    std::string text = "levelObjs/";
+    if (held.view >= 0) {
+        const LevelObjBase* view = held.view < static_cast<int>(allLevelObjs.size()) ? allLevelObjs[held.view].Get() : nullptr;
+        text += view ? view->gameObject->name + "/" : "<view " + std::to_string(held.view) + ">/";
+    }
+    return text + held.path;
+}
+
+eng::Transform* LevelBaseControl::ResolveHeldPath(const HeldObject& held) const {
+    eng::Transform* below = nullptr;
+    if (held.view < 0) below = levelObjRoot.Get();
+    else if (held.view < static_cast<int>(allLevelObjs.size()))
+        if (LevelObjBase* view = allLevelObjs[held.view].Get()) below = view->transform;
+    return below ? below->Find(held.path) : nullptr;
+}
+
+void LevelBaseControl::ResolveHeldObjects() {
+    for (const HeldObject& held : heldObjects) {
+        held.clear();
+        eng::Transform* t = ResolveHeldPath(held);
+        if (!t) {
+            eng::Log::Error("%s: field %s: no object at \"%s\"", ContractName().c_str(), held.field.c_str(),
+                            HeldPathText(held).c_str());
+            continue;
+        }
+        if (!held.bind(t))
+            eng::Log::Error("%s: field %s: \"%s\" has no %s", ContractName().c_str(), held.field.c_str(),
+                            HeldPathText(held).c_str(), HeldTypeName(held).c_str());
+    }
+}
+
+const LevelBaseControl::NameRule* LevelBaseControl::FindNameRule(const std::string& _name) const {
+    for (const NameRule& rule : nameRules)
+        if (!rule.isEnding && rule.text == _name) return &rule;
+    const NameRule* best = nullptr;
+    for (const NameRule& rule : nameRules) {
+        if (!rule.isEnding || rule.text.size() > _name.size()) continue;
+        if (_name.compare(_name.size() - rule.text.size(), rule.text.size(), rule.text) != 0) continue;
+        if (!best || rule.text.size() > best->text.size()) best = &rule;
+    }
+    return best;
 }
 
 void LevelBaseControl::Start() {
@@ -82,7 +141,10 @@ void LevelBaseControl::ChangeCurLevelObj(LevelObjBase* levelObj, CameraMoveEff e
     if (cam) cam->DoMoveEff(eff);
 }
 
-bool LevelBaseControl::DoInteractObjLogic(const std::string&) { return true; }
+bool LevelBaseControl::DoInteractObjLogic(const std::string& _name) {
+    const NameRule* rule = FindNameRule(_name);
+    return rule ? rule->handler(_name) : true;
+}
 
 void LevelBaseControl::GetGameProp(std::shared_ptr<GamePropData> propData) {
     if (!propData) {

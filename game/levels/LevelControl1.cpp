@@ -23,24 +23,24 @@ constexpr const char* CONTAINER_PATH = "round1/Container";
 bool LevelControl1::HaveOpenStoryBg() { return PlayerPrefsTool::GetBool(HAVE_OPEN_STORY_BG, false); }
 void LevelControl1::SetHaveOpenStoryBg() { PlayerPrefsTool::SetBool(HAVE_OPEN_STORY_BG, true); }
 
+LevelControl1::LevelControl1() {
+    Hold(chain_prop, "chain_prop", std::string(CONTAINER_PATH) + "/FenceGate/Iron chain_props");
+    Hold(fenceGate, "fenceGate", std::string(CONTAINER_PATH) + "/FenceGate/Fence_03_props");
+    On("car", [this] { return TapCar(); });
+    On("Fences", [this] { return TapFences(); });
+    On("fire", [this] { GetGameProp(GamePropConst::ID_CORROSIVE_FLUID); });
+    On("Iron chain_props", [this] { return TapChain(); });
+    On({"Fire_focus", "Caustic_props"}, [this] { return TapPastTheFence(); });
+    On("door_props", [this] { return TapDoor(); });
+}
+
 void LevelControl1::Awake() {
     LevelBaseControl::Awake();
     InitRound1();
 }
 
-void LevelControl1::InitRound1() {
-    eng::Transform* root = levelObjRoot.Get();
-    eng::Transform* container = root ? root->Find(CONTAINER_PATH) : nullptr;
-    if (!container) {
-        eng::Log::Error("%s: no \"levelObjs/%s\"; the fence cannot be opened", gameObject->name.c_str(), CONTAINER_PATH);
-        return;
-    }
-    if (eng::Transform* chain = container->Find("FenceGate/Iron chain_props")) chain_prop = chain->gameObject;
-    else eng::Log::Error("%s: no \"%s/FenceGate/Iron chain_props\"", gameObject->name.c_str(), CONTAINER_PATH);
-    if (eng::Transform* gate = container->Find("FenceGate/Fence_03_props")) fenceGate = gate->GetComponent<InteractiveBase>();
-    if (!fenceGate)
-        eng::Log::Error("%s: no interactive \"%s/FenceGate/Fence_03_props\"", gameObject->name.c_str(), CONTAINER_PATH);
-}
+// The held fields are resolved by the base; nothing else to find.
+void LevelControl1::InitRound1() {}
 
 void LevelControl1::Start() {
     LevelBaseControl::Start();
@@ -96,55 +96,50 @@ void LevelControl1::ShowOpenDialog() {
     if (HaveOpenStoryBg() && isShowGuide) LevelBaseControl::ShowOpenDialog();
 }
 
-bool LevelControl1::DoInteractObjLogic(const std::string& _name) {
-    auto selected = CurSelectProp();
-    int selectedId = selected ? selected->id : 0;
-    if (_name == "car") {
-        if (cameraControl && cameraControl->curRoateY == 0) return true;
-        ShowDialog(DialogDataConst::change_another_angle);
-        return false;
-    }
-    if (_name == "Fences") {
-        if (!isRound1FenceOpen) ShowDialog(DialogDataConst::open_fence_door);
-        return true;
-    }
-    if (_name == "fire") {
-        GetGameProp(GamePropConst::ID_CORROSIVE_FLUID);
-        return true;
-    }
-    if (_name == "Iron chain_props") {
-        if (selectedId != GamePropConst::ID_SPLIERS) return true;
-        UseCurProp();
-        if (eng::GameObject* chain = chain_prop.Get()) eng::Destroy(chain);
-        chain_prop.Reset();
-        if (InteractiveBase* gate = fenceGate.Get()) gate->DoInteractive();
-        else eng::Log::Error("%s: the chain is cut but there is no fence gate to open", gameObject->name.c_str());
-        isRound1FenceOpen = true;
-        return true;
-    }
-    if (_name == "Fire_focus" || _name == "Caustic_props") {
-        if (isRound1FenceOpen) return true;
+bool LevelControl1::TapCar() {
+    if (cameraControl && cameraControl->curRoateY == 0) return true;
+    ShowDialog(DialogDataConst::change_another_angle);
+    return false;
+}
+
+bool LevelControl1::TapFences() {
+    if (!isRound1FenceOpen) ShowDialog(DialogDataConst::open_fence_door);
+    return true;
+}
+
+bool LevelControl1::TapChain() {
+    if (!IsSelectProp(GamePropConst::ID_SPLIERS)) return true;
+    UseCurProp();
+    if (eng::GameObject* chain = chain_prop.Get()) eng::Destroy(chain);
+    chain_prop.Reset();
+    if (InteractiveBase* gate = fenceGate.Get()) gate->DoInteractive();
+    else eng::Log::Error("%s: the chain is cut but there is no fence gate to open", gameObject->name.c_str());
+    isRound1FenceOpen = true;
+    return true;
+}
+
+bool LevelControl1::TapPastTheFence() {
+    if (isRound1FenceOpen) return true;
+    ShowDialog(DialogDataConst::open_fence_door);
+    return false;
+}
+
+bool LevelControl1::TapDoor() {
+    if (!isRound1FenceOpen) {
         ShowDialog(DialogDataConst::open_fence_door);
         return false;
     }
-    if (_name == "door_props") {
-        if (!isRound1FenceOpen) {
-            ShowDialog(DialogDataConst::open_fence_door);
-            return false;
-        }
-        if (isRound1RoomOpen) {
-            FinishLevel();
-            return false;
-        }
-        if (selectedId == GamePropConst::ID_CORROSIVE_FLUID) {
-            UseCurProp();
-            isRound1RoomOpen = true;
-            return true;
-        }
-        ShowDialog(DialogDataConst::door_is_locked);
+    if (isRound1RoomOpen) {
+        FinishLevel();
         return false;
     }
-    return true;
+    if (IsSelectProp(GamePropConst::ID_CORROSIVE_FLUID)) {
+        UseCurProp();
+        isRound1RoomOpen = true;
+        return true;
+    }
+    ShowDialog(DialogDataConst::door_is_locked);
+    return false;
 }
 
 }  // namespace game

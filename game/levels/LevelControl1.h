@@ -23,8 +23,9 @@ public:
     static bool HaveOpenStoryBg();
     static void SetHaveOpenStoryBg();
 
+    LevelControl1();
+
     void PlayBgmIn() override;
-    bool DoInteractObjLogic(const std::string& _name) override;
     void ShowOpenDialog() override;
 
     void InitRound1();
@@ -33,6 +34,13 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+
+private:
+    bool TapCar();
+    bool TapFences();
+    bool TapChain();
+    bool TapPastTheFence();
+    bool TapDoor();
 };
 
 }  // namespace game
