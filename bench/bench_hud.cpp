@@ -10,16 +10,16 @@
 
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameConfig.h"
-#include "game/core/GameEntry.h"
+#include "game/app/GameConfig.h"
+#include "game/app/GameEntry.h"
 #include "game/data/DialogData.h"
 #include "game/data/GamePropData.h"
 #include "game/data/GamePropDatamanager.h"
-#include "game/level/GamePanel.h"
-#include "game/level/PropMessagePanel.h"
+#include "game/hud/GamePanel.h"
+#include "game/hud/PropMessagePanel.h"
 #include "game/ui/UIManager.h"
 
 using namespace game;

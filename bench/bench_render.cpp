@@ -24,7 +24,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 
 using namespace eng;
 

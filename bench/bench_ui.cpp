@@ -5,7 +5,7 @@
 //   ./build/bench_ui
 #include <benchmark/benchmark.h>
 
-#include "engine/platform/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"

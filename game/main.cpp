@@ -6,12 +6,12 @@
 
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 #include "game/core/FatalContentError.h"
 #include "game/core/GameOptions.h"
 #include "game/native/DesktopPlugin.h"
 #include "game/replay/ReplayOptions.h"
-#include "game/ui/PanelPreview.h"
+#include "game/app/PanelPreview.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 #include "engine/time/Time.h"
 
 namespace eng {

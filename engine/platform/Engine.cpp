@@ -5,7 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/time/Scheduler.h"
 #include "engine/time/Time.h"

@@ -6,7 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/serialize/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace eng {
 

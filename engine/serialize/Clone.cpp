@@ -5,7 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/serialize/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/serialize/Contexts.h"
 
 namespace eng {

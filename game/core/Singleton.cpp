@@ -9,7 +9,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/core/GameConfig.h"
+#include "game/app/GameConfig.h"
 
 namespace game::detail {
 

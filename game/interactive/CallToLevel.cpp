@@ -1,6 +1,6 @@
 #include "game/interactive/CallToLevel.h"
 
-#include "engine/serialize/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/serialize/FieldIO.h"
 
 namespace game {

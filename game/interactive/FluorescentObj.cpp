@@ -5,7 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/serialize/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/tween/MaterialTweens.h"
 #include "engine/tween/Tween.h"

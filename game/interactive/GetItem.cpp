@@ -1,7 +1,7 @@
 #include "game/interactive/GetItem.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/serialize/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/serialize/FieldIO.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/Transform.h"
-#include "engine/serialize/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/serialize/FieldIO.h"
 
 namespace game {

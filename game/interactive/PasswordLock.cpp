@@ -10,7 +10,7 @@
 #include "engine/render/Model.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/serialize/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"

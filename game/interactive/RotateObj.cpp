@@ -1,7 +1,7 @@
 #include "game/interactive/RotateObj.h"
 
 #include "engine/scene/Transform.h"
-#include "engine/serialize/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/serialize/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/serialize/FieldIO.h"
 #include "game/interactive/MechSupport.h"
 #include "game/interactive/SparkPlugLockKey.h"

@@ -1,7 +1,7 @@
 #include "game/level/LevelBaseControl.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/serialize/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/serialize/Prefab.h"
 #include "engine/time/Time.h"
@@ -11,11 +11,11 @@
 #include "game/data/GamePropDatamanager.h"
 #include "game/data/LevelData.h"
 #include "game/level/CameraControl.h"
-#include "game/level/GamePanel.h"
-#include "game/level/GamePropUi.h"
+#include "game/hud/GamePanel.h"
+#include "game/hud/GamePropUi.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelObjBase.h"
-#include "game/level/PropMessagePanel.h"
+#include "game/hud/PropMessagePanel.h"
 #include "game/level/RoomControl.h"
 #include "game/ui/UIManager.h"
 

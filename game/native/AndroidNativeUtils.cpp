@@ -1,6 +1,6 @@
 #include "game/native/AndroidNativeUtils.h"
 
-#include "engine/serialize/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "game/native/JniBridge.h"
 
 #if defined(ROOMLOCK_HAVE_JNI) || defined(__ANDROID__)

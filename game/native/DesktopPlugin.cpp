@@ -4,7 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Engine.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 #include "game/native/AdPlayCallback.h"
 #include "game/native/DesktopAdOverlay.h"
 #include "game/native/PluginThread.h"

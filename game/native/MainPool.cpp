@@ -2,7 +2,7 @@
 
 #include "engine/platform/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/serialize/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/native/TalkingDataManager.h"
 
 #include "engine/base/Log.h"
-#include "engine/serialize/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "game/native/AndroidNativeUtils.h"
 #include "game/native/JniBridge.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 #include "game/data/GamePropData.h"
-#include "game/level/GamePanel.h"
-#include "game/level/GamePropUi.h"
+#include "game/hud/GamePanel.h"
+#include "game/hud/GamePropUi.h"
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
 #include "game/story/DialogPanel.h"

@@ -10,7 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Engine.h"
-#include "engine/platform/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 #include "engine/time/Routine.h"
 #include "game/ui/UIBase.h"
 

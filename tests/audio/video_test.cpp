@@ -8,7 +8,7 @@
 #include "engine/asset/Resources.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/platform/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/video/VideoClip.h"

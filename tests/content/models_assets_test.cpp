@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/asset/Resources.h"
-#include "engine/platform/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"

@@ -12,7 +12,7 @@
 #include "engine/asset/Resources.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Ray.h"
-#include "engine/platform/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"

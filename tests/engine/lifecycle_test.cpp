@@ -1,8 +1,8 @@
 // The component lifecycle: creation, first frame, every frame, destruction, ordering.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Harness.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/harness/Harness.h"
+#include "engine/serialize/SceneManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"

@@ -3,10 +3,10 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 #include "engine/serialize/FieldIO.h"
 #include "tests/engine/TestSupport.h"
 

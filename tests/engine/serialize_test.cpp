@@ -3,8 +3,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Harness.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/harness/Harness.h"
+#include "engine/serialize/SceneManager.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/serialize/Prefab.h"
 #include "tests/engine/TestSupport.h"

@@ -1,7 +1,7 @@
 // Delayed calls and routines on the scaled and unscaled clocks, and their owners.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/platform/Engine.h"
-#include "engine/platform/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"

@@ -3,10 +3,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
-#include "game/core/GameConfig.h"
+#include "game/app/GameConfig.h"
 #include "game/core/GameOptions.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/LevelDataManager.h"

@@ -8,8 +8,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "game/core/FatalContentError.h"
-#include "game/core/GameConfig.h"
-#include "game/core/GameEntry.h"
+#include "game/app/GameConfig.h"
+#include "game/app/GameEntry.h"
 
 namespace gametest {
 

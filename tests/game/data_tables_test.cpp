@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/FatalContentError.h"
-#include "game/core/GameEntry.h"
+#include "game/app/GameEntry.h"
 #include "game/data/CompositeDataManager.h"
 #include "game/data/DialogDataManager.h"
 #include "game/data/GamePropDatamanager.h"

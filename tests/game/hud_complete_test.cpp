@@ -9,7 +9,7 @@
 #include "game/core/TimeTools.h"
 #include "game/data/LevelData.h"
 #include "game/data/UserDataManager.h"
-#include "game/level/CompletePanel.h"
+#include "game/hud/CompletePanel.h"
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
 #include "game/native/AdsManager.h"

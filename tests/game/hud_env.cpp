@@ -1,7 +1,7 @@
 #include "tests/game/hud_env.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -13,7 +13,7 @@
 #include "game/data/LanguageManager.h"
 #include "game/data/LevelData.h"
 #include "game/data/LevelDataManager.h"
-#include "game/level/GamePanel.h"
+#include "game/hud/GamePanel.h"
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
 #include "game/native/SDK.h"

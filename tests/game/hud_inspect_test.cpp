@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/GamePropData.h"
 #include "game/level/LevelBaseControl.h"
-#include "game/level/PropMessagePanel.h"
+#include "game/hud/PropMessagePanel.h"
 #include "game/level/RendererGameProp.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/hud_env.h"

@@ -3,9 +3,9 @@
 
 #include "engine/asset/Resources.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/render/Screen.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/serialize/Prefab.h"
 #include "game/core/EventDispatcher.h"

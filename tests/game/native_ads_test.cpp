@@ -2,12 +2,12 @@
 // channel checks, and the desktop plugin's in-game advert overlay.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "game/core/GameConfig.h"
+#include "game/app/GameConfig.h"
 #include "game/native/AdsManager.h"
 #include "game/native/ChannelManager.h"
 #include "game/native/DesktopAdOverlay.h"

@@ -9,7 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 #include "game/native/MainPool.h"
 #include "game/native/SDK.h"
 #include "tests/game/native_test_env.h"

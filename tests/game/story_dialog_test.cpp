@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/DialogData.h"
 #include "game/data/LanguageManager.h"
-#include "game/level/GamePanel.h"
+#include "game/hud/GamePanel.h"
 #include "game/story/DialogPanel.h"
 #include "game/story/TypeWriterEffect.h"
 #include "tests/game/hud_env.h"

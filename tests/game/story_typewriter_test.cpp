@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Utf.h"
-#include "engine/platform/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

@@ -3,7 +3,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 #include "game/level/CameraControl.h"
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"

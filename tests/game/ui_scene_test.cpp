@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 #include "engine/time/Time.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioObject.h"

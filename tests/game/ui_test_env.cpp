@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/GameEntry.h"
+#include "game/app/GameEntry.h"
 #include "game/level/LevelManager.h"
 #include "game/native/AdsManager.h"
 #include "game/ui/ScenesManager.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/platform/Harness.h"
+#include "engine/harness/Harness.h"
 #include "game/ui/UIType.h"
 
 namespace eng {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/platform/Harness.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/harness/Harness.h"
+#include "engine/serialize/SceneManager.h"
 #include "game/data/LevelData.h"
 #include "game/data/LevelDataManager.h"
 #include "engine/input/Input.h"

@@ -4,7 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/interactive/PasswordKey.h"
 #include "game/interactive/PasswordLock.h"
-#include "game/level/GamePanel.h"
+#include "game/hud/GamePanel.h"
 #include "game/story/DialogPanel.h"
 #include "tests/puzzles/puzzle_env.h"
 

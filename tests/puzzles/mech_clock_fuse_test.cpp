@@ -11,7 +11,7 @@
 #include "game/interactive/FuseBox.h"
 #include "game/interactive/HourPoint.h"
 #include "game/interactive/TouYingObj.h"
-#include "game/level/GamePanel.h"
+#include "game/hud/GamePanel.h"
 #include "game/story/DialogPanel.h"
 #include "game/story/TypeWriterEffect.h"
 #include "tests/puzzles/puzzle_env.h"

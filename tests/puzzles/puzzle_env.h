@@ -11,7 +11,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/platform/Harness.h"
+#include "engine/harness/Harness.h"
 #include "game/level/LevelBaseControl.h"
 
 namespace eng {

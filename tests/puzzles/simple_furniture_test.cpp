@@ -14,7 +14,7 @@
 #include "game/interactive/MoveObj.h"
 #include "game/interactive/RotateObj.h"
 #include "game/level/CameraControl.h"
-#include "game/level/GamePanel.h"
+#include "game/hud/GamePanel.h"
 #include "game/story/DialogPanel.h"
 #include "tests/puzzles/puzzle_env.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/asset/Resources.h"
-#include "engine/platform/Harness.h"
+#include "engine/harness/Harness.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"

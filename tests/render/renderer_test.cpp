@@ -15,7 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UiDrawList.h"
 #include "tests/render/RenderTestSupport.h"

@@ -5,7 +5,7 @@
 #include "engine/asset/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"

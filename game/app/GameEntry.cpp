@@ -1,4 +1,4 @@
-#include "game/core/GameEntry.h"
+#include "game/app/GameEntry.h"
 
 #include "engine/base/Log.h"
 #include "engine/serialize/FieldIO.h"

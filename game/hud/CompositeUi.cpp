@@ -1,4 +1,4 @@
-#include "game/level/CompositeUi.h"
+#include "game/hud/CompositeUi.h"
 
 #include "engine/base/Log.h"
 #include "engine/serialize/FieldIO.h"

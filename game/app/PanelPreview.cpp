@@ -1,4 +1,4 @@
-#include "game/ui/PanelPreview.h"
+#include "game/app/PanelPreview.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/audio/AudioManager.h"

@@ -1,4 +1,4 @@
-#include "game/level/EyesUi.h"
+#include "game/hud/EyesUi.h"
 
 #include <string>
 

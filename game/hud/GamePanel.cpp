@@ -1,4 +1,4 @@
-#include "game/level/GamePanel.h"
+#include "game/hud/GamePanel.h"
 
 #include <algorithm>
 
@@ -10,8 +10,8 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/Util.h"
 #include "game/level/CameraControl.h"
-#include "game/level/CompositePanel.h"
-#include "game/level/GamePropUi.h"
+#include "game/hud/CompositePanel.h"
+#include "game/hud/GamePropUi.h"
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
 #include "game/story/DialogPanel.h"

@@ -1,4 +1,4 @@
-#include "game/ui/MenuServices.h"
+#include "game/app/MenuServices.h"
 
 #include "engine/base/Log.h"
 #include "game/audio/AudioManager.h"

@@ -1,4 +1,4 @@
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 
 #include <algorithm>
 

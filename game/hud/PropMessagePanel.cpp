@@ -1,4 +1,4 @@
-#include "game/level/PropMessagePanel.h"
+#include "game/hud/PropMessagePanel.h"
 
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"

@@ -1,4 +1,4 @@
-#include "game/level/GamePropUi.h"
+#include "game/hud/GamePropUi.h"
 
 #include "engine/base/Log.h"
 #include "engine/serialize/FieldIO.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/AtlasManager.h"
 #include "game/data/GamePropData.h"
-#include "game/level/GamePanel.h"
+#include "game/hud/GamePanel.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/AspectRatioTool.h"
 #include "game/ui/UIEventListener.h"

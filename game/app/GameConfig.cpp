@@ -1,4 +1,4 @@
-#include "game/core/GameConfig.h"
+#include "game/app/GameConfig.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"

@@ -1,4 +1,4 @@
-#include "engine/serialize/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 
 #include <map>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "engine/platform/Harness.h"
+#include "engine/harness/Harness.h"
 
 #include <functional>
 
@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/serialize/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"

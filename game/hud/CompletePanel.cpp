@@ -1,4 +1,4 @@
-#include "game/level/CompletePanel.h"
+#include "game/hud/CompletePanel.h"
 
 #include <string>
 

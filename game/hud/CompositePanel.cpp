@@ -1,4 +1,4 @@
-#include "game/level/CompositePanel.h"
+#include "game/hud/CompositePanel.h"
 
 #include "engine/base/Log.h"
 #include "engine/serialize/FieldIO.h"
@@ -7,7 +7,7 @@
 #include "game/data/DialogDataConst.h"
 #include "game/data/GamePropData.h"
 #include "game/data/LanguageManager.h"
-#include "game/level/CompositeUi.h"
+#include "game/hud/CompositeUi.h"
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
 #include "game/ui/UiParts.h"
