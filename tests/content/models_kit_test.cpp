@@ -50,8 +50,8 @@ struct KitCase {
 
 const std::vector<KitCase>& Cases() {
     static const std::vector<KitCase> cases = {
-        {"Room", {"walls/wall0", "walls/wall1", "walls/wall2", "walls/wall3", "floor", "ceiling", "lights", "cameraControlPos/cameraZoomPos"}, {}, {}},
-        {"RoomTiled", {"walls/wall3", "cameraControlPos/cameraZoomPos"}, {}, {}},
+        {"Room", {"walls/wall1", "walls/wall2", "walls/wall3", "walls/wall4", "floor", "ceiling", "lights", "cameraControlPos/cameraZoomPos"}, {}, {}},
+        {"RoomTiled", {"walls/wall4", "cameraControlPos/cameraZoomPos"}, {}, {}},
         {"Yard", {"ground", "lights", "cameraControlPos/cameraZoomPos"}, {}, {}},
         {"Door", {"leaf"}, {}, {"leaf"}},
         {"DoorWood", {"leaf"}, {}, {"leaf"}},
