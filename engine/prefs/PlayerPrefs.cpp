@@ -35,6 +35,7 @@ struct Store {
     sqlite3* db = nullptr;
     bool opened = false;  // an open was tried (successful or in memory)
     bool inMemory = false;
+    int batchDepth = 0;  // open Batch scopes; the outermost one commits
     std::string file;
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* put = nullptr;
@@ -346,9 +347,32 @@ std::string PlayerPrefs::DataDir() {
 
 std::string PlayerPrefs::FilePath() { return (fs::path(DataDir()) / "prefs.sqlite").string(); }
 
+namespace {
+void ExecBatch(const char* sql) {
+    Store* s = Open();
+    if (!s) return;
+    if (sqlite3_exec(s->db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        Log::Error("preferences: %s failed on '%s': %s", sql, s->inMemory ? ":memory:" : s->file.c_str(), sqlite3_errmsg(s->db));
+}
+}  // namespace
+
+PlayerPrefs::Batch::Batch() {
+    std::lock_guard lock(S().mutex);
+    if (S().batchDepth++ == 0) ExecBatch("BEGIN IMMEDIATE");
+}
+
+PlayerPrefs::Batch::~Batch() {
+    std::lock_guard lock(S().mutex);
+    Store& s = S();
+    if (s.batchDepth == 0) return;  // the store was closed inside the scope (and committed then)
+    if (--s.batchDepth == 0 && s.db && !sqlite3_get_autocommit(s.db)) ExecBatch("COMMIT");
+}
+
 void PlayerPrefs::Close() {
     std::lock_guard lock(S().mutex);
     Store& s = S();
+    if (s.db && !sqlite3_get_autocommit(s.db)) ExecBatch("COMMIT");
+    s.batchDepth = 0;
     CloseDb(s);
     s.opened = false;
     s.inMemory = false;

@@ -149,6 +149,42 @@ TEST_F(PrefsTest, AWriterKilledRightAfterItsLastWriteLosesNothing) {
     sqlite3_close(db);
 }
 
+TEST_F(PrefsTest, AKillInsideABatchKeepsNoneOfItsWritesAndAfterItKeepsAll) {
+    PlayerPrefs::SetInt("EYES", 10);
+    PlayerPrefs::Close();
+    for (bool killInside : {true, false}) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            {
+                PlayerPrefs::Batch outer;
+                PlayerPrefs::SetInt("PASS", 1);
+                {
+                    PlayerPrefs::Batch inner;  // nested: commits nothing by itself
+                    PlayerPrefs::SetInt("BEST", 42);
+                }
+                if (killInside) raise(SIGKILL);
+                PlayerPrefs::SetInt("EYES", 25);
+            }
+            raise(SIGKILL);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        if (killInside) {
+            EXPECT_FALSE(PlayerPrefs::HasKey("PASS"));
+            EXPECT_FALSE(PlayerPrefs::HasKey("BEST"));
+            EXPECT_EQ(PlayerPrefs::GetInt("EYES"), 10);
+        } else {
+            EXPECT_EQ(PlayerPrefs::GetInt("PASS"), 1);
+            EXPECT_EQ(PlayerPrefs::GetInt("BEST"), 42);
+            EXPECT_EQ(PlayerPrefs::GetInt("EYES"), 25);
+        }
+        PlayerPrefs::Close();
+    }
+}
+
 TEST_F(PrefsTest, AGarbageFileIsMovedAsideAndAFreshStoreWorks) {
     PlayerPrefs::Close();
     fs::create_directories(dir + "/data");
