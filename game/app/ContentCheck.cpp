@@ -66,6 +66,8 @@ namespace {
 
 // ---------------------------------------------------------------- capture
 
+constexpr const char* HOLDER = "(content check)";
+
 struct Capturing {
     std::vector<std::string> lines;
     eng::Log::Sink before = nullptr;
@@ -84,6 +86,25 @@ std::string FileOf(const std::string& path, const std::vector<std::string>& exte
 }
 
 std::string SceneFile(const std::string& scene) { return FileOf("Scenes/" + scene, {".scene"}); }
+
+// The resource loader's "resource not found: 'X'" for a prefab that the scene reader also calls
+// missing, with the object that names it.
+void DropRepeatedMisses(std::vector<ContentError>& errors) {
+    std::set<std::string> said;
+    for (const ContentError& e : errors) {
+        size_t a = e.message.find(": prefab '");
+        if (a == std::string::npos) continue;
+        size_t b = e.message.find('\'', a + 10);
+        if (b != std::string::npos) said.insert("resource not found: '" + e.message.substr(a + 10, b - a - 10) + "'");
+    }
+    errors.erase(std::remove_if(errors.begin(), errors.end(),
+                                [&](const ContentError& e) {
+                                    for (const std::string& s : said)
+                                        if (e.message.find(s) != std::string::npos) return true;
+                                    return false;
+                                }),
+                 errors.end());
+}
 
 void Add(std::vector<ContentError>& to, const std::vector<ContentError>& from) { to.insert(to.end(), from.begin(), from.end()); }
 
@@ -228,18 +249,22 @@ std::vector<ContentError> ContentCheck::CheckTables() {
 
 std::vector<ContentError> ContentCheck::CheckPrefab(const std::string& path) {
     std::string file = FileOf(path, eng::Prefab::Extensions());
-    return Capture(file, [&] {
+    auto errors = Capture(file, [&] {
         auto prefab = eng::Resources::Load<eng::Prefab>(path);
         if (!prefab) {
             eng::Log::Error("%s: the prefab cannot be loaded", file.c_str());
             return;
         }
         // Built under a switched-off holder: every component and field is read, nothing wakes.
-        eng::GameObject* holder = eng::GameObject::Create("(content check)");
+        eng::GameObject* holder = eng::GameObject::Create(HOLDER);
         holder->SetActive(false);
         eng::Instantiate(*prefab, holder->transform());
         eng::DestroyImmediate(holder);
     });
+    for (ContentError& e : errors)
+        if (size_t at = e.message.find(HOLDER + std::string("/")); at != std::string::npos) e.message.erase(at, std::string(HOLDER).size() + 1);
+    DropRepeatedMisses(errors);
+    return errors;
 }
 
 std::vector<ContentError> ContentCheck::CheckPanels() {
@@ -461,6 +486,7 @@ LevelCheck ContentCheck::CheckLevel(eng::Harness& harness, const LevelData& row)
     r.errors.erase(std::remove_if(r.errors.begin(), r.errors.end(),
                                   [&](const ContentError& e) { return e.message.find(heldLine) != std::string::npos; }),
                    r.errors.end());
+    DropRepeatedMisses(r.errors);
     Add(r.errors, CheckContract(*level, file));
     Add(r.errors, CheckProps(*record, file));
     Add(r.errors, CheckHints(*record));
