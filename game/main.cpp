@@ -11,6 +11,7 @@
 #include "game/core/GameOptions.h"
 #include "game/native/DesktopPlugin.h"
 #include "game/replay/ReplayOptions.h"
+#include "game/app/ContentCheck.h"
 #include "game/app/LevelPreview.h"
 #include "game/app/PanelPreview.h"
 
@@ -51,6 +52,9 @@ bool ConfigureReplay(int argc, char** argv, std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --check-content: load every piece of content headless, print each error, exit 1 on any.
+    for (int i = 1; i < argc; i++)
+        if (std::strcmp(argv[i], "--check-content") == 0) return game::ContentCheck::Run();
     if (!ConfigurePanelPreview(argc, argv)) return 2;
     if (!ConfigureGame(argc, argv)) return 2;
     std::vector<std::string> args;

@@ -80,6 +80,16 @@ protected:
     std::string Lang(const std::string& key) const;
     std::vector<int> Inventory() const;
     void SelectProp(int id);          // taps the inventory slot of that prop
+    // Plays a replay file from the first scene at the window's size (1280x720), as
+    // `roomlock --replay` does: every event line, and the steps that failed (a tap on a missing
+    // object, a time-out). Call it on the fresh data folder of SetUp.
+    struct ReplayRun {
+        std::vector<std::string> lines;
+        int failures = 0;
+        bool done = false;  // every line of the file was played
+        bool Has(const std::string& part) const;
+    };
+    ReplayRun PlayReplay(const std::string& file);
     int ErrorsContaining(const std::string& part) const;
     const std::vector<std::string>& Errors() const { return errors; }
 
