@@ -86,6 +86,14 @@ bool ParseJson(const std::string& text, const std::string& file, Json& out, std:
         else
             Log::Error("%s", message.c_str());
         return false;
+    } catch (const Json::exception& e) {
+        // Not a syntax fault but still unreadable: a number beyond a double's range (1e400).
+        std::string message = file + ": malformed JSON: " + e.what();
+        if (error)
+            *error = std::move(message);
+        else
+            Log::Error("%s", message.c_str());
+        return false;
     }
 }
 

@@ -42,7 +42,7 @@ TEST(ReplayScriptTest, AMalformedLineIsRefusedWithItsNumberAndNothingIsHalfRead)
         const char* says;
     };
     const Case cases[] = {
-        {"jump 1 2", "unknown command"},   {"tap 1", "tap wants X Y"},        {"tap 1 nan", "tap wants X Y"},
+        {"jump 1 2", "unknown command"},   {"tap 1", "tap wants X Y"},        {"tap 1 nan", "tap wants X Y"},  {"tap 1e39 360", "tap wants X Y"},
         {"wait -1", "wait wants"},        {"wait 99999", "wait wants"},     {"frames 1.5", "frames wants"},
         {"tapobj", "wants a name"},       {"shot ../../etc/x", "path"},     {"shot a/b", "path"},
         {"until panel", "until wants"},   {"until panel GuidePanel 0", "time-out"}, {"drag 1 2 3", "drag wants"},
