@@ -2,6 +2,11 @@
 // nothing over its HUD, at the asked view and facing; bad or unbuilt levels are refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/asset/Resources.h"
+
 #include "engine/scene/Transform.h"
 #include "game/app/LevelPreview.h"
 #include "game/hud/GamePanel.h"
@@ -77,6 +82,23 @@ TEST(LevelPreviewOptions, BadValuesAndUnbuiltLevelsAreRefusedBeforeAnythingRuns)
         EXPECT_EQ(LevelPreview::Configure(args), c.want) << testing::PrintToString(c.args);
         EXPECT_FALSE(LevelPreview::Active());
     }
+
+    // A level of the table whose scene does not exist yet.
+    auto saved = eng::Resources::Roots();
+    char tmpl[] = "/tmp/roomlock-preview-test-XXXXXX";
+    std::filesystem::path root = mkdtemp(tmpl);
+    std::filesystem::create_directories(root / "Jsons");
+    std::ofstream(root / "Jsons/LevelData.json")
+        << R"([{"id": 1, "levelNum": 1, "difficult": 1, "levelScene": "level1", "unlockType": 1, "unlockPrice": 0},
+               {"id": 2, "levelNum": 2, "difficult": 1, "levelScene": "no_such_level", "unlockType": 1, "unlockPrice": 0}])";
+    eng::Resources::SetRoots({root.string(), ROOMLOCK_ASSET_DIR, ROOMLOCK_GEN_ASSET_DIR});
+    eng::Resources::ClearCache();
+    std::vector<std::string> args = {"roomlock", "--level", "2", "--screenshot", "x.png"};
+    EXPECT_EQ(LevelPreview::Configure(args), LevelPreview::Setup::NotBuilt);
+    EXPECT_FALSE(LevelPreview::Active());
+    eng::Resources::SetRoots(saved);
+    eng::Resources::ClearCache();
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
