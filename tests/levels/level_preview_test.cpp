@@ -12,6 +12,7 @@
 #include "game/hud/GamePanel.h"
 #include "game/level/CameraControl.h"
 #include "game/level/LevelBaseControl.h"
+#include "game/level/LevelObjBase.h"
 #include "game/story/DialogPanel.h"
 #include "game/ui/UIManager.h"
 #include "tests/levels/level_env.h"
@@ -50,6 +51,47 @@ TEST_F(LevelPreviewTest, OpensTheLevelAtTheAskedViewAndFacingWithNothingOverTheH
         TearDown();
         SetUp();
     }
+}
+
+// A level of two views (in a resource root of its own, as level 1 of its level table).
+TEST_F(LevelPreviewTest, ViewKIsTheLevelsKthView) {
+    auto saved = eng::Resources::Roots();
+    char tmpl[] = "/tmp/roomlock-preview-views-XXXXXX";
+    std::filesystem::path root = mkdtemp(tmpl);
+    std::filesystem::create_directories(root / "Jsons");
+    std::filesystem::create_directories(root / "Scenes");
+    std::ofstream(root / "Jsons/LevelData.json")
+        << R"([{"id": 1, "levelNum": 1, "difficult": 1, "levelScene": "two_views", "unlockType": 1, "unlockPrice": 0}])";
+    const std::string view = R"({"name": "%", "position": [%, 0, 0], "components": [{"type": "LevelObjBase"}], "children": [
+        {"name": "cameraControlPos", "position": [0, 1.6, 0], "children": [{"name": "cameraZoomPos", "position": [0, 0, -1]}]}]})";
+    auto viewNamed = [&](const char* name, const char* x) {
+        std::string v = view;
+        v.replace(v.find('%'), 1, name);
+        v.replace(v.find('%'), 1, x);
+        return v;
+    };
+    std::ofstream(root / "Scenes/two_views.scene")
+        << R"({"objects": [{"name": "Level", "components": [{"type": "LevelBaseControl"}], "children": [{"name": "levelObjs", "children": [)"
+        << viewNamed("hall", "0") << ", " << viewNamed("study", "10") << "]}]}]}";
+    eng::Resources::SetRoots({root.string(), ROOMLOCK_ASSET_DIR, ROOMLOCK_GEN_ASSET_DIR});
+    eng::Resources::ClearCache();
+
+    StartGame();
+    LevelPreview::Install({.levelNum = 1, .view = 1, .facing = 2});
+    EXPECT_TRUE(harness->RunUntil([] { return LevelPreview::Settled() || LevelPreview::Failed(); }, 20));
+    EXPECT_TRUE(LevelPreview::Settled());
+    LevelBaseControl* level = Level();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->AllLevelObjs().size(), 2u);
+    EXPECT_EQ(level->GetCurLevelObj(), level->AllLevelObjs()[1].Get());
+    EXPECT_EQ(level->GetCurLevelObj()->gameObject->name, "study");
+    ASSERT_NE(level->GetCameraControl(), nullptr);
+    EXPECT_EQ(level->GetCameraControl()->curRoateY, 180.0f);
+    LevelPreview::Uninstall();
+    harness.reset();
+    eng::Resources::SetRoots(saved);
+    eng::Resources::ClearCache();
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(LevelPreviewTest, AViewTheLevelDoesNotHaveFailsWithTheRangeItHas) {
