@@ -36,8 +36,11 @@ protected:
 
     // The first scene as the program loads it: managers, then the main menu.
     void StartGame();
-    // Main menu → level selection → level `num` (its scene loaded and two frames run).
+    // Main menu → level selection → level `num` (its scene loaded and two frames run). On a
+    // fresh data folder only level 1 can be started: PassLevels(num - 1) first for a later one.
     void EnterLevelFromMenu(int num);
+    // Levels 1 to upTo count as passed (stored), as the replay command "passed" does.
+    void PassLevels(int upTo);
     // Shortcut for tests of the level itself: StartGame, then the level scene via the level
     // manager, exactly as the selection does (its story and guide still open as they would).
     void EnterLevel(int num);
