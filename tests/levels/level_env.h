@@ -2,7 +2,7 @@
 // Ground of the level tests: the real game from its first scene (main menu) on a fresh data
 // folder, played headless by taps through the UI and the level camera. Works for any level:
 //
-//   StartGame(); EnterLevelFromMenu(3);          // or EnterLevel(3): straight in, no menus
+//   StartGame(); PassLevels(2); EnterLevelFromMenu(3);   // or EnterLevel(3): straight in, no menus
 //   ASSERT_TRUE(TapObj(LevelObjsPath() + "room1/Container/clock"));
 //   ASSERT_TRUE(TapPanelPart(game::UIType::GamePanel, "pauseBtn"));
 //   EXPECT_TRUE(Passed(3)); EXPECT_EQ(MemorialRecord(3), 3);
