@@ -125,6 +125,14 @@ TEST(LevelPreviewOptions, BadValuesAndUnbuiltLevelsAreRefusedBeforeAnythingRuns)
         EXPECT_FALSE(LevelPreview::Active());
     }
 
+    // A level's scene given to --scene opens as that level (a scene alone would have no managers),
+    // and a picture runs until the level has settled.
+    std::vector<std::string> args = {"roomlock", "--scene", "level1", "--screenshot", "x.png", "--data-dir", "/tmp/unused"};
+    EXPECT_EQ(LevelPreview::Configure(args), LevelPreview::Setup::Installed);
+    EXPECT_TRUE(LevelPreview::Active());
+    EXPECT_EQ(args, (std::vector<std::string>{"roomlock", "--screenshot", "x.png", "--data-dir", "/tmp/unused", "--frames", "100000000"}));
+    LevelPreview::Uninstall();
+
     // A level of the table whose scene does not exist yet.
     auto saved = eng::Resources::Roots();
     char tmpl[] = "/tmp/roomlock-preview-test-XXXXXX";
@@ -135,7 +143,7 @@ TEST(LevelPreviewOptions, BadValuesAndUnbuiltLevelsAreRefusedBeforeAnythingRuns)
                {"id": 2, "levelNum": 2, "difficult": 1, "levelScene": "no_such_level", "unlockType": 1, "unlockPrice": 0}])";
     eng::Resources::SetRoots({root.string(), ROOMLOCK_ASSET_DIR, ROOMLOCK_GEN_ASSET_DIR});
     eng::Resources::ClearCache();
-    std::vector<std::string> args = {"roomlock", "--level", "2", "--screenshot", "x.png"};
+    args = {"roomlock", "--level", "2", "--screenshot", "x.png"};
     EXPECT_EQ(LevelPreview::Configure(args), LevelPreview::Setup::NotBuilt);
     EXPECT_FALSE(LevelPreview::Active());
     eng::Resources::SetRoots(saved);
