@@ -292,6 +292,38 @@ TEST_F(GlTest, ChangedTexturePixelsAreUploadedAgain) {
     EXPECT_TRUE(Near(Render(W, H).At(W / 2, H / 2), {0, 255, 0, 255}));
 }
 
+TEST_F(GlTest, OneByteCoverageDrawsAsWhiteAlphaAndAChangedRectangleIsSentAlone) {
+    MakeCamera({0, 0, -5}, {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1})->cullingMask = 0;
+    auto tex = std::make_shared<Texture>();
+    tex->width = tex->height = 4;
+    tex->format = TextureFormat::Coverage8;
+    tex->pixels.assign(16, 0);
+    tex->mipmaps = false;
+    tex->filter = TextureFilter::Nearest;
+    SetUiDrawListProvider([&](UiDrawList& list) {
+        Color white = Color::White();
+        list.vertices = {{{20, 20}, {0, 1}, white}, {{20, 148}, {0, 0}, white}, {{148, 148}, {1, 0}, white}, {{148, 20}, {1, 1}, white}};
+        list.indices = {0, 1, 2, 0, 2, 3};
+        UiDrawCmd cmd;
+        cmd.indexCount = 6;
+        cmd.texture = tex;
+        list.cmds = {cmd};
+    });
+    Picture p = Render(W, H);
+    EXPECT_TRUE(Near(p.At(52, 84), {128, 128, 128, 255}, 3)) << "no coverage: nothing drawn";
+    // The left half fully covered; a stray byte outside the marked rectangle must not be sent.
+    for (int y = 0; y < 4; y++) tex->pixels[y * 4] = tex->pixels[y * 4 + 1] = 255;
+    tex->pixels[3] = 255;
+    tex->MarkDirty(0, 0, 2, 4);
+    p = Render(W, H);
+    EXPECT_TRUE(Near(p.At(36, 84), {255, 255, 255, 255}, 3)) << "covered: white";
+    EXPECT_TRUE(Near(p.At(116, 84), {128, 128, 128, 255}, 3)) << "right half untouched";
+    EXPECT_TRUE(Near(p.At(132, 132), {128, 128, 128, 255}, 3)) << "only the marked rectangle was uploaded";
+    tex->MarkDirty();
+    p = Render(W, H);
+    EXPECT_TRUE(Near(p.At(132, 132), {255, 255, 255, 255}, 3)) << "a whole change sends everything";
+}
+
 TEST_F(GlTest, UiDrawsTexturesAndCameraPicturesTheRightWayUpWithClips) {
     // A camera that sees only the quadrants quad, into a render texture.
     auto rt = std::make_shared<RenderTexture>(64, 64);
