@@ -113,6 +113,7 @@ std::string AppUsage() {
            "  --frames N          run N frames, then exit\n"
            "  --screenshot FILE   draw off-screen (5 frames unless --frames), write FILE as PNG, exit\n"
            "  --scene NAME        load Scenes/NAME.scene at start\n"
+           "  --msaa N            multisampling: 1 (off), 2, 4 or 8; default 4 on graphics hardware, off on software GL\n"
            "  --help              this text\n";
 }
 
@@ -161,6 +162,12 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
                 error = "--frames wants a whole number from 1 (got '" + v + "')";
                 return false;
             }
+        } else if (a == "--msaa") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, 1, 16, o.msaa)) {
+                error = "--msaa wants a number of samples from 1 (off) to 16 (got '" + v + "')";
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
@@ -192,7 +199,6 @@ int RunApplication(const AppConfig& config) {
         std::printf("%s", AppUsage().c_str());
         return 0;
     }
-    for (auto& u : o.unknown) Log::Info("option '%s' is left to the game", u.c_str());
     Model::RegisterBuiltins();
     Engine::quitRequested = false;
     if (o.mode == AppMode::Headless) return RunHeadless(config, o);
@@ -214,7 +220,9 @@ int RunApplication(const AppConfig& config) {
         Log::Error("%s", error.c_str());
         return 1;
     }
-    if (!Renderer::Init(&SdlWindow::GetProc, false)) {
+    RendererOptions ro;
+    ro.msaaSamples = o.msaa;
+    if (!Renderer::Init(&SdlWindow::GetProc, false, ro)) {
         std::fprintf(stderr, "Roomlock: the graphics driver cannot run the renderer (see the log above)\n");
         window.Close();
         return 1;

@@ -241,7 +241,8 @@ bool Renderer::Init(ProcLoader loader, bool gles, RendererOptions options) {
     s = State{};
     s.gles = gles;
     s.options = options;
-    s.samples = std::clamp(options.msaaSamples, 1, std::max(1, caps.maxSamples));
+    int asked = options.msaaSamples > 0 ? options.msaaSamples : (software ? 1 : 4);
+    s.samples = std::clamp(asked, 1, std::max(1, caps.maxSamples));
     s.black = SolidTexture(0, 0, 0, 255, "Builtin/Black");
     s.clear = SolidTexture(0, 0, 0, 0, "Builtin/Clear");
     s.defaultMaterial = std::make_shared<Material>();
