@@ -1,6 +1,8 @@
 // Pictures from the GL renderer under the off-screen driver, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "engine/asset/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Engine.h"
@@ -322,6 +324,27 @@ TEST_F(GlTest, OneByteCoverageDrawsAsWhiteAlphaAndAChangedRectangleIsSentAlone) 
     tex->MarkDirty();
     p = Render(W, H);
     EXPECT_TRUE(Near(p.At(132, 132), {255, 255, 255, 255}, 3)) << "a whole change sends everything";
+}
+
+TEST_F(GlTest, PresentPutsTheFrameOnTheWindow) {
+    MakeCamera({0, 0, -5}, {0, 0, 0}, {1, 0, 0, 1});
+    Picture frame = Render(W, H);
+    ASSERT_TRUE(Near(frame.At(4, 4), {255, 0, 0, 255}));
+    // The window's own framebuffer, read with the driver's function.
+    using ReadPixels = void (*)(int, int, int, int, unsigned, unsigned, void*);
+    using BindFramebuffer = void (*)(unsigned, unsigned);
+    auto read = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
+    auto bind = reinterpret_cast<BindFramebuffer>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+    ASSERT_TRUE(read && bind);
+    constexpr unsigned kFramebuffer = 0x8D40, kRgba = 0x1908, kUnsignedByte = 0x1401;
+    bind(kFramebuffer, 0);
+    uint8_t before[4] = {};
+    read(2, 2, 1, 1, kRgba, kUnsignedByte, before);
+    Renderer::Present(W, H);
+    bind(kFramebuffer, 0);
+    uint8_t px[4] = {};
+    read(2, 2, 1, 1, kRgba, kUnsignedByte, px);
+    EXPECT_TRUE(Near({px[0], px[1], px[2], 255}, {255, 0, 0, 255})) << "was " << int(before[0]) << "," << int(before[1]) << "," << int(before[2]);
 }
 
 TEST_F(GlTest, UiDrawsTexturesAndCameraPicturesTheRightWayUpWithClips) {

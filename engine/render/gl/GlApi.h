@@ -43,6 +43,7 @@
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)                 \
     X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                         \
     X(PFNGLDRAWELEMENTSPROC, glDrawElements)                                       \
+    X(PFNGLDRAWARRAYSPROC, glDrawArrays)                                           \
     X(PFNGLCREATESHADERPROC, glCreateShader)                                       \
     X(PFNGLSHADERSOURCEPROC, glShaderSource)                                       \
     X(PFNGLCOMPILESHADERPROC, glCompileShader)                                     \
