@@ -12,6 +12,7 @@
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Screen.h"
 #include "engine/serialize/SceneManager.h"
 #include "engine/time/Time.h"
@@ -87,6 +88,7 @@ float FixedStep() { return 1.0f / static_cast<float>(Time::targetFrameRate() > 0
 
 int RunHeadless(const AppConfig& config, const AppOptions& o) {
     A().headless = true;
+    Texture::decodeLater = true;  // nothing is drawn: images are not decoded
     Screen::SetSize(o.width, o.height);
     if (!Start(config, o) && o.frames > 0) return 1;
     bool fixed = o.frames > 0;  // a counted run is a test: same steps every time

@@ -43,6 +43,13 @@ std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& file) {
         Log::Error("cannot decode image '%s': %dx%d is beyond %dx%d", file.c_str(), w, h, MAX_SIZE, MAX_SIZE);
         return nullptr;
     }
+    if (decodeLater) {
+        auto t = std::make_shared<Texture>();
+        t->width = w;
+        t->height = h;
+        t->file = file;
+        return t;
+    }
     stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
     if (!data) {
         Log::Error("cannot decode image '%s': %s", file.c_str(), stbi_failure_reason());
@@ -50,7 +57,28 @@ std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& file) {
     }
     auto t = FromPixels(w, h, data);
     stbi_image_free(data);
+    t->file = file;
     return t;
+}
+
+bool Texture::EnsurePixels() {
+    if (!pixels.empty() || file.empty()) return true;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    if (!data || w != width || h != height) {
+        Log::Error("cannot decode image '%s' again: %s", file.c_str(), data ? "its size changed" : stbi_failure_reason());
+        if (data) stbi_image_free(data);
+        return false;
+    }
+    pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+void Texture::ReleasePixels() {
+    // Version 1: nothing has changed the decoded pixels, so the file gives them back.
+    if (file.empty() || version != 1 || format != TextureFormat::Rgba8) return;
+    std::vector<uint8_t>().swap(pixels);
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int w, int h, const uint8_t* rgba) {

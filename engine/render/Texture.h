@@ -1,6 +1,9 @@
 #pragma once
 // Texture: RGBA8 pixels on the CPU, uploaded to the GPU by the renderer on first use (and
 // again after MarkDirty). Loading decodes on any thread; GPU work happens on the main thread.
+// A texture decoded from a file drops its pixels once uploaded and decodes them again if they
+// are wanted (EnsurePixels); in a run without graphics (decodeLater) it is not decoded at all
+// until then.
 // Resource paths name PNG or JPEG files ("Textures/wood" → Textures/wood.png).
 #include <cstdint>
 #include <memory>
@@ -27,6 +30,14 @@ public:
     bool mipmaps = true;
     TextureFilter filter = TextureFilter::Linear;
     TextureWrap wrap = TextureWrap::Repeat;
+
+    std::string file;  // the image file the pixels come from; empty for pixels made in code
+
+    // False only when decoding them again failed (logged).
+    bool EnsurePixels();
+    // After an upload: a file's pixels never changed in code are dropped.
+    void ReleasePixels();
+    static inline bool decodeLater = false;
 
     static std::vector<std::string> Extensions() { return {".png", ".jpg", ".jpeg"}; }
     static constexpr int MAX_SIZE = 8192;  // pixels per side; larger is a damaged or foreign file

@@ -27,6 +27,7 @@ struct GpuTexture {
 
 // Sends the whole texture (a new one, a new size, or more than a rectangle changed).
 void Upload(Texture& t) {
+    t.EnsurePixels();
     const uint8_t* data = t.pixels.data();
     int w = t.width, h = t.height;
     bool coverage = t.format == TextureFormat::Coverage8;
@@ -112,6 +113,7 @@ void BindTexture(Texture& t, int unit) {
             UploadRect(t, t.dirty);
         } else {
             Upload(t);
+            t.ReleasePixels();
         }
         t.dirty = {};
         g->version = t.version;
