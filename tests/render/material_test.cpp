@@ -143,6 +143,32 @@ TEST(Texture, DecodesPngAndMakesItsFallbacks) {
     EXPECT_EQ(log.errors.size(), 2u);
 }
 
+TEST(Texture, AFileTextureCanWaitForItsPixelsAndGetsThemBack) {
+    rendertest::UseFixtureRoots();
+    auto decoded = Resources::Load<Texture>("Textures/quadrants");
+    ASSERT_TRUE(decoded);
+    Texture::decodeLater = true;
+    auto later = Texture::LoadFromFile(decoded->file);
+    Texture::decodeLater = false;
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->width, 8);
+    EXPECT_EQ(later->height, 8);
+    EXPECT_TRUE(later->pixels.empty()) << "only the size is read";
+    ASSERT_TRUE(later->EnsurePixels());
+    EXPECT_EQ(later->pixels, decoded->pixels);
+    later->ReleasePixels();
+    EXPECT_TRUE(later->pixels.empty());
+    ASSERT_TRUE(later->EnsurePixels());
+    EXPECT_EQ(later->pixels, decoded->pixels);
+    // Pixels changed in code, or made in code, are never dropped.
+    later->MarkDirty();
+    later->ReleasePixels();
+    EXPECT_FALSE(later->pixels.empty());
+    auto made = Texture::FromPixels(2, 2, nullptr);
+    made->ReleasePixels();
+    EXPECT_EQ(made->pixels.size(), 16u);
+}
+
 TEST(Texture, MipLevelsAverageTwoByTwoBlocksInLinearLight) {
     struct Case {
         const char* what;

@@ -292,6 +292,22 @@ TEST_F(GlTest, ChangedTexturePixelsAreUploadedAgain) {
     }
     tex->MarkDirty();
     EXPECT_TRUE(Near(Render(W, H).At(W / 2, H / 2), {0, 255, 0, 255}));
+    EXPECT_FALSE(tex->pixels.empty()) << "pixels made in code stay";
+}
+
+TEST_F(GlTest, AFileTextureDropsItsPixelsOnceUploadedAndDrawsTheSame) {
+    MakeCamera();
+    auto quadrants = Resources::Load<Material>("Materials/quadrants_unlit");
+    ASSERT_TRUE(quadrants && quadrants->mainTexture);
+    auto tex = quadrants->mainTexture;
+    std::vector<uint8_t> original = tex->pixels;
+    ASSERT_FALSE(original.empty());
+    Shape("Quadrants", "Quad", quadrants, {0, 0, 0}, {3, 3, 1});
+    Picture first = Render(W, H);
+    EXPECT_TRUE(tex->pixels.empty()) << "the GPU holds them now";
+    EXPECT_EQ(first.rgba, Render(W, H).rgba);
+    ASSERT_TRUE(tex->EnsurePixels());
+    EXPECT_EQ(tex->pixels, original);
 }
 
 TEST_F(GlTest, OneByteCoverageDrawsAsWhiteAlphaAndAChangedRectangleIsSentAlone) {
