@@ -83,7 +83,7 @@ void LevelControl5::TurnValve() {
     if (haveDrain) return;
     if (MoveObj* w = water.Get()) w->Interactive();
     haveDrain = true;
-    PlaySound(LASHUIZHA);
+    PlaySound(AudioManager::LA_SHUI_ZHA);
 }
 
 bool LevelControl5::TapCabinet() {
@@ -103,7 +103,7 @@ void LevelControl5::SprayWall() {
 void LevelControl5::SawShiti() {
     if (!IsSelectProp(GamePropConst::ID_Charged_Chainsaw)) return;
     UseCurProp();
-    PlaySound(DIANJU);
+    PlaySound(AudioManager::DIAN_JU);
     if (eng::Animation* anim = shitiAnim.Get()) anim->Play();
     isShowShitiAnim = true;
 }
@@ -149,6 +149,7 @@ void LevelControl5::PutDownLadder() {
     if (!l->GetComponent<eng::Rigidbody>()) {
         auto* body = l->AddComponent<eng::Rigidbody>();
         body->freezeRotation = true;
+        PlaySound(AudioManager::MOVE);  // the hooks let go
     }
     isLadderDown = true;
 }

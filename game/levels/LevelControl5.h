@@ -22,8 +22,6 @@ class RotateObj;
 
 class LevelControl5 : public LevelBaseControl {
 public:
-    static constexpr const char* LASHUIZHA = "lashuizha";  // the drain opening
-    static constexpr const char* DIANJU = "dianju";        // the chainsaw
     static constexpr float BLOOD_AMOUNT_TIME = 2.0f;       // seconds the wall marks take to show
 
     eng::Ref<eng::GameObject> valve;          // "walls/wall2/Valve_obj/valve_prop_Water", hidden until fitted
