@@ -4,6 +4,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <atomic>
@@ -507,7 +510,28 @@ private:
 }  // namespace
 
 // ---------------------------------------------------------------- factories
+namespace {
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card ALSA and OpenAL print their own errors on every start; the engine
+// says once which device plays instead. (ALSA is opened here first, so the OpenAL backend
+// that opens it later finds the same library with its error handler set.)
+void QuietSoundLibraries() {
+    static const bool done = [] {
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {
+            using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+            using SetHandler = int (*)(Handler);
+            if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaError);
+        }
+        return true;
+    }();
+    (void)done;
+}
+}  // namespace
+
 std::unique_ptr<AudioDevice> OpenOpenAl(AudioDeviceKind kind, const AudioDeviceOptions& o) {
+    QuietSoundLibraries();
     ALCdevice* dev = nullptr;
     LPALCRENDERSAMPLESSOFT render = nullptr;
     std::vector<ALCint> attrs;
