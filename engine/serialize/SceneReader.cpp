@@ -86,6 +86,14 @@ bool ParseJson(const std::string& text, const std::string& file, Json& out, std:
         else
             Log::Error("%s", message.c_str());
         return false;
+    } catch (const Json::exception& e) {
+        // Not a syntax fault but still unreadable: a number beyond a double's range (1e400).
+        std::string message = file + ": malformed JSON: " + e.what();
+        if (error)
+            *error = std::move(message);
+        else
+            Log::Error("%s", message.c_str());
+        return false;
     }
 }
 
@@ -93,7 +101,7 @@ bool ParseJson(const std::string& text, const std::string& file, Json& out, std:
 
 namespace {
 
-void MergeNode(Json& base, const Json& over, const std::string& file);
+void MergeNode(Json& base, const Json& over, const std::string& file, const std::string& where);
 
 Json* FindChildNode(Json& node, const std::string& path) {
     Json* cur = &node;
@@ -118,7 +126,7 @@ Json* FindChildNode(Json& node, const std::string& path) {
     return cur;
 }
 
-void MergeNode(Json& base, const Json& over, const std::string& file) {
+void MergeNode(Json& base, const Json& over, const std::string& file, const std::string& where) {
     for (auto it = over.begin(); it != over.end(); ++it) {
         const std::string& k = it.key();
         if (k == "prefab") continue;
@@ -149,10 +157,11 @@ void MergeNode(Json& base, const Json& over, const std::string& file) {
             for (auto o = it->begin(); o != it->end(); ++o) {
                 Json* child = FindChildNode(base, o.key());
                 if (!child) {
-                    Log::Error("%s: override of '%s': the prefab has no such child", file.c_str(), o.key().c_str());
+                    Log::Error("%s: %s: override of '%s': the prefab has no such child", file.c_str(), where.c_str(),
+                               o.key().c_str());
                     continue;
                 }
-                MergeNode(*child, o.value(), file);
+                MergeNode(*child, o.value(), file, where + "/" + o.key());
             }
         } else {
             base[k] = it.value();
@@ -160,14 +169,30 @@ void MergeNode(Json& base, const Json& over, const std::string& file) {
     }
 }
 
-bool Expand(Json& node, const std::string& file, int depth);
+bool Expand(Json& node, const std::string& file, int depth, const std::string& parentPath);
+
+// The scene path of a node for messages: the parent's path and the node's name (for a prefab
+// instance without one, the prefab's).
+std::string NodePath(const Json& node, const std::string& parentPath) {
+    std::string name;
+    if (node.is_object()) {
+        if (auto it = node.find("name"); it != node.end() && it->is_string()) name = it->get<std::string>();
+        else if (auto p = node.find("prefab"); p != node.end() && p->is_string()) {
+            name = p->get<std::string>();
+            name = name.substr(name.rfind('/') + 1);
+        }
+    }
+    if (name.empty()) name = "?";
+    return parentPath.empty() ? name : parentPath + "/" + name;
+}
 
 // Expands the prefab instances anywhere below node (its own tree is otherwise plain).
-bool ExpandChildren(Json& node, const std::string& file, int depth) {
+bool ExpandChildren(Json& node, const std::string& file, int depth, const std::string& where) {
     if (!node.contains("children") || !node["children"].is_array()) return true;
     Json kept = Json::array();
     for (auto& ch : node["children"]) {
-        bool ok = ch.is_object() && ch.contains("prefab") ? Expand(ch, file, depth + 1) : ExpandChildren(ch, file, depth + 1);
+        bool ok = ch.is_object() && ch.contains("prefab") ? Expand(ch, file, depth + 1, where)
+                                                          : ExpandChildren(ch, file, depth + 1, NodePath(ch, where));
         if (ok) kept.push_back(std::move(ch));
     }
     node["children"] = std::move(kept);
@@ -175,20 +200,21 @@ bool ExpandChildren(Json& node, const std::string& file, int depth) {
 }
 
 // Replaces every {"prefab": ...} node by the prefab's (already expanded) tree with overrides.
-bool Expand(Json& node, const std::string& file, int depth) {
+bool Expand(Json& node, const std::string& file, int depth, const std::string& parentPath) {
     if (!node.is_object()) {
-        Log::Error("%s: an object node must be a JSON object", file.c_str());
+        Log::Error("%s: %s: an object node must be a JSON object", file.c_str(), parentPath.empty() ? "/" : parentPath.c_str());
         return false;
     }
+    const std::string where = NodePath(node, parentPath);
     if (depth > 32) {
-        Log::Error("%s: prefabs nest more than 32 deep (a prefab that contains itself?)", file.c_str());
+        Log::Error("%s: %s: prefabs nest more than 32 deep (a prefab that contains itself?)", file.c_str(), where.c_str());
         return false;
     }
     if (node.contains("prefab")) {
         std::string path = node["prefab"].is_string() ? node["prefab"].get<std::string>() : "";
         auto prefab = Resources::Load<Prefab>(path);
         if (!prefab) {
-            Log::Error("%s: prefab '%s' is missing; the instance is left out", file.c_str(), path.c_str());
+            Log::Error("%s: %s: prefab '%s' is missing; the instance is left out", file.c_str(), where.c_str(), path.c_str());
             return false;
         }
         Json merged = prefab->root;
@@ -197,18 +223,18 @@ bool Expand(Json& node, const std::string& file, int depth) {
         if (over.contains("children")) {
             Json extra = Json::array();
             for (auto& ch : over["children"])
-                if (Expand(ch, file, depth + 1)) extra.push_back(ch);
+                if (Expand(ch, file, depth + 1, where)) extra.push_back(ch);
             over["children"] = extra;
         }
-        MergeNode(merged, over, file);
+        MergeNode(merged, over, file, where);
         node = std::move(merged);
         // Children that path overrides added may be prefab instances themselves.
-        return ExpandChildren(node, file, depth);
+        return ExpandChildren(node, file, depth, where);
     }
     if (node.contains("children") && node["children"].is_array()) {
         Json kept = Json::array();
         for (auto& ch : node["children"])
-            if (Expand(ch, file, depth + 1)) kept.push_back(std::move(ch));
+            if (Expand(ch, file, depth + 1, where)) kept.push_back(std::move(ch));
         node["children"] = std::move(kept);
     }
     return true;
@@ -338,7 +364,7 @@ std::shared_ptr<Prefab> Prefab::LoadFromFile(const std::string& file) {
     auto p = std::make_shared<Prefab>();
     p->file = file;
     if (!ParseJson(*text, file, p->root)) return nullptr;
-    if (!Expand(p->root, file, 0)) return nullptr;
+    if (!Expand(p->root, file, 0, "")) return nullptr;
     PreloadContext pc{file};
     PreloadNode(p->root, pc);
     return p;
@@ -357,7 +383,7 @@ std::shared_ptr<SceneAsset> SceneAsset::LoadFromFile(const std::string& file) {
     }
     s->objects = Json::array();
     for (auto& node : j["objects"])
-        if (Expand(node, file, 0)) s->objects.push_back(std::move(node));
+        if (Expand(node, file, 0, "")) s->objects.push_back(std::move(node));
     PreloadContext pc{file};
     for (auto& node : s->objects) PreloadNode(node, pc);
     return s;
@@ -365,7 +391,7 @@ std::shared_ptr<SceneAsset> SceneAsset::LoadFromFile(const std::string& file) {
 
 GameObject* InstantiateJson(const Json& nodeIn, Transform* parent, const std::string& file) {
     Json node = nodeIn;
-    if (!Expand(node, file, 0)) return nullptr;
+    if (!Expand(node, file, 0, "")) return nullptr;
     ReadContext ctx;
     ctx.file = file;
     ctx.scene = parent ? parent->gameObject->GetScene() : World::Get().ActiveScene();

@@ -1,5 +1,6 @@
 #include "game/level/LevelBaseControl.h"
 
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/serialize/FieldIO.h"
@@ -209,6 +210,8 @@ eng::GameObject* LevelBaseControl::GetRenderObj(const std::string& path) const {
 }
 
 void LevelBaseControl::FinishLevel() {
+    // The memorial record joins the completion panel's commit (passed flag, time, reward).
+    eng::PlayerPrefs::Batch batch;
     if (curLevelData) curLevelData->SetCurMostMemorial(curMemorialNum);
     if (UIManager* ui = UIManager::Instance()) ui->CreateUI(UIType::CompletePanel);
 }

@@ -22,7 +22,8 @@ bool ReadFloat(std::istringstream& in, float& out) {
     if (!(in >> word)) return false;
     char* end = nullptr;
     double v = std::strtod(word.c_str(), &end);
-    if (!end || *end != '\0' || !std::isfinite(v)) return false;
+    // Finite as a float too: 1e39 would become inf, which the recorder could not write back.
+    if (!end || *end != '\0' || !std::isfinite(static_cast<float>(v))) return false;
     out = static_cast<float>(v);
     return true;
 }

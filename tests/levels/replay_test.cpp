@@ -42,7 +42,7 @@ TEST(ReplayScriptTest, AMalformedLineIsRefusedWithItsNumberAndNothingIsHalfRead)
         const char* says;
     };
     const Case cases[] = {
-        {"jump 1 2", "unknown command"},   {"tap 1", "tap wants X Y"},        {"tap 1 nan", "tap wants X Y"},
+        {"jump 1 2", "unknown command"},   {"tap 1", "tap wants X Y"},        {"tap 1 nan", "tap wants X Y"},  {"tap 1e39 360", "tap wants X Y"},
         {"wait -1", "wait wants"},        {"wait 99999", "wait wants"},     {"frames 1.5", "frames wants"},
         {"tapobj", "wants a name"},       {"shot ../../etc/x", "path"},     {"shot a/b", "path"},
         {"until panel", "until wants"},   {"until panel GuidePanel 0", "time-out"}, {"drag 1 2 3", "drag wants"},
@@ -65,30 +65,12 @@ TEST(ReplayScriptTest, AMalformedLineIsRefusedWithItsNumberAndNothingIsHalfRead)
 
 class ReplayPlayTest : public leveltest::LevelTest {
 protected:
-    // The shipped replay from a fresh data folder, at the window's size; its event lines.
+    // The shipped level-1 replay from a fresh data folder; its event lines.
     std::vector<std::string> Play(int& failures) {
-        harness = std::make_unique<eng::Harness>(eng::HarnessOptions{.screenWidth = 1280, .screenHeight = 720});
-        ReplayScript script;
-        std::string error;
-        EXPECT_TRUE(script.LoadFile(ROOMLOCK_ASSET_DIR "/Replays/level1.replay", error)) << error;
-        ReplayPlayer player(script, {});
-        std::vector<std::string> lines;
-        player.log.onLine = [&](const std::string& l) {
-            lines.push_back(l);
-            if (getenv("REPLAY_ECHO")) std::printf("%s\n", l.c_str());
-        };
-        if (!eng::SceneManager::LoadScene("start")) ADD_FAILURE() << "no start scene";
-        for (int i = 0; i < 60 * 300 && !player.Done(); i++) {
-            player.Tick();
-            harness->Frame();
-        }
-        harness->Seconds(1);
-        player.log.Poll(player.Frame(), script.frameStep);
-        EXPECT_TRUE(player.Done());
-        failures = player.Failures();
-        for (auto& l : player.log.lines)
-            if (l.rfind("replay line", 0) == 0) ADD_FAILURE() << l;
-        return lines;
+        ReplayRun run = PlayReplay(ROOMLOCK_ASSET_DIR "/Replays/level1.replay");
+        EXPECT_TRUE(run.done);
+        failures = run.failures;
+        return run.lines;
     }
     static bool Has(const std::vector<std::string>& lines, const std::string& part) {
         return std::any_of(lines.begin(), lines.end(), [&](auto& l) { return l.find(part) != std::string::npos; });
