@@ -105,11 +105,8 @@ void LevelControl7::OnDestroy() {
     if (isPhysGuiziWaiting)
         events->RemoveEventListener(EventNameList::CameraResetPosEvent, EventDispatcher::EventHandler::Bind(this, &LevelControl7::PhysGuizi));
     isPhysGuiziWaiting = false;
-    for (auto& h : doorwayHandlers)
-        if (h->isWaiting)
-            events->RemoveEventListener(EventNameList::CameraResetPosEvent,
-                                        EventDispatcher::EventHandler::Bind(h.get(), &DoorwayHandler::OnCameraReset));
-    doorwayHandlers.clear();
+    events->RemoveOwnedListeners(this);
+    doorwayListeners.clear();
 }
 
 void LevelControl7::GetGameProp(std::shared_ptr<GamePropData> propData) {
@@ -140,35 +137,24 @@ void LevelControl7::ChangeDoorway(const std::string& gateName, bool isOpen) {
     } else {
         eng::Log::Error("%s: the far gate of \"%s\" is missing", ContractName().c_str(), gateName.c_str());
     }
-    // Handlers that have run are dropped here, never from inside the event that runs them.
-    std::erase_if(doorwayHandlers, [](const std::unique_ptr<DoorwayHandler>& h) { return !h->isWaiting; });
-    auto handler = std::make_unique<DoorwayHandler>();
-    handler->owner = this;
-    handler->nearGate = *doorway->nearGate;
-    handler->isOpen = isOpen;
-    EventDispatcher::Instance()->AddEventListener(EventNameList::CameraResetPosEvent,
-                                                  EventDispatcher::EventHandler::Bind(handler.get(), &DoorwayHandler::OnCameraReset));
-    doorwayHandlers.push_back(std::move(handler));
+    // Each change waits on its own, so several made in one close-up all happen on return.
+    auto id = std::make_shared<ListenerId>();
+    eng::Ref<Gate> nearGate = *doorway->nearGate;
+    *id = EventDispatcher::Instance()->AddEventListenerOnce(
+        EventNameList::CameraResetPosEvent, this, [this, id, nearGate, isOpen] { FinishDoorway(*id, nearGate.Get(), isOpen); });
+    doorwayListeners.push_back(*id);
 }
 
-void LevelControl7::DoorwayHandler::OnCameraReset(const std::any&) {
-    if (!isWaiting) return;
-    isWaiting = false;
-    EventDispatcher::Instance()->RemoveEventListener(EventNameList::CameraResetPosEvent,
-                                                     EventDispatcher::EventHandler::Bind(this, &DoorwayHandler::OnCameraReset));
-    if (Gate* gate = nearGate.Get()) {
-        if (isOpen) gate->SetOpen();
-        else gate->SetClose();
+void LevelControl7::FinishDoorway(ListenerId id, Gate* nearGate, bool isOpen) {
+    std::erase(doorwayListeners, id);
+    if (nearGate) {
+        if (isOpen) nearGate->SetOpen();
+        else nearGate->SetClose();
     }
-    if (LevelControl7* level = owner.Get()) level->ShowDialog(isOpen ? DialogDataConst::gate_open : DialogDataConst::gate_closed);
+    ShowDialog(isOpen ? DialogDataConst::gate_open : DialogDataConst::gate_closed);
 }
 
-size_t LevelControl7::WaitingDoorwayCount() const {
-    size_t n = 0;
-    for (const auto& h : doorwayHandlers)
-        if (h->isWaiting) n++;
-    return n;
-}
+size_t LevelControl7::WaitingDoorwayCount() const { return doorwayListeners.size(); }
 
 void LevelControl7::PhysGuizi(const std::any&) {
     if (!isPhysGuiziWaiting) return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "game/core/EventDispatcher.h"
 #include "game/level/LevelBaseControl.h"
 
 namespace game {
@@ -58,14 +59,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    // One doorway change waiting for the camera: the near gate to turn and the line to type.
-    struct DoorwayHandler {
-        eng::Ref<LevelControl7> owner;
-        eng::Ref<Gate> nearGate;
-        bool isOpen = false;
-        bool isWaiting = true;
-        void OnCameraReset(const std::any& data);
-    };
     // The two gates of the doorway a box names by its near gate ("roomA_roomB_GateN").
     struct Doorway {
         const char* nearName;
@@ -74,12 +67,14 @@ private:
     };
     const Doorway* FindDoorway(const std::string& gateName) const;
     void ChangeDoorway(const std::string& gateName, bool isOpen);
+    // The camera is back from the box's close-up: the near gate turns and its line is typed.
+    void FinishDoorway(ListenerId id, Gate* nearGate, bool isOpen);
     // Walks into view `view`; `isForward` picks which yaw slides the camera right to left.
     void GoToRoom(int view, bool isForward);
     void OpenFinalGates();
 
     std::vector<Doorway> doorways;
-    std::vector<std::unique_ptr<DoorwayHandler>> doorwayHandlers;
+    std::vector<ListenerId> doorwayListeners;  // one per doorway change still waiting, in event order
     bool isPhysGuiziWaiting = false;
 };
 
