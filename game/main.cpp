@@ -49,6 +49,24 @@ bool ConfigureReplay(int argc, char** argv, std::vector<std::string>& args) {
     return true;
 }
 
+// What the game adds to the application's --help.
+void PrintGameOptions() {
+    std::printf(
+        "game options:\n"
+        "  --level N           open level N (story, guide and opening dialog skipped; with --screenshot\n"
+        "                      the picture is taken once it has settled)\n"
+        "  --view K            with --level: view K of the level (default 0)\n"
+        "  --facing F          with --level: the camera at yaw F*90 (0 to 3)\n"
+        "  --check-content     check every scene, prefab, table and panel and each level's contract\n"
+        "  --data-dir DIR      where progress and settings are stored\n"
+        "  --log               keep the engine's log on\n"
+        "  --channel ID        the store channel (adverts)\n"
+        "  --replay FILE       play a replay file and print the game's events\n"
+        "  --screenshots DIR   where a replay's pictures go\n"
+        "  --record FILE       write what you do as a replay file\n"
+        "  --panel KIND, --language N, --show PATH   pictures of the panels\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,6 +95,8 @@ int main(int argc, char** argv) {
                                                 game::FatalContentError::Report("the first scene \"Scenes/start\" cannot be loaded");
                                         },
                                     .title = "Roomlock"});
+    for (int i = 1; i < argc; i++)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) PrintGameOptions();
     code = game::ReplayOptions::Finish(code);
     code = game::LevelPreview::Finish(code);
     if (code == 0 && game::FatalContentError::HasError()) return 1;

@@ -101,6 +101,14 @@ bool ParseJson(const std::string& text, const std::string& file, Json& out, std:
 
 namespace {
 
+// A text member of an object, or `otherwise` when the node is no object or the member is absent
+// or of another type (json's value() would throw on "name": 5).
+std::string TextOf(const Json& node, const char* key, const std::string& otherwise = std::string()) {
+    if (!node.is_object()) return otherwise;
+    auto it = node.find(key);
+    return it != node.end() && it->is_string() ? it->get<std::string>() : otherwise;
+}
+
 void MergeNode(Json& base, const Json& over, const std::string& file, const std::string& where);
 
 Json* FindChildNode(Json& node, const std::string& path) {
@@ -113,7 +121,7 @@ Json* FindChildNode(Json& node, const std::string& path) {
             if (!cur->contains("children") || !(*cur)["children"].is_array()) return nullptr;
             Json* next = nullptr;
             for (auto& ch : (*cur)["children"])
-                if (ch.value("name", std::string()) == part) {
+                if (TextOf(ch, "name") == part) {
                     next = &ch;
                     break;
                 }
@@ -127,6 +135,10 @@ Json* FindChildNode(Json& node, const std::string& path) {
 }
 
 void MergeNode(Json& base, const Json& over, const std::string& file, const std::string& where) {
+    if (!over.is_object() || !base.is_object()) {
+        Log::Error("%s: %s: an override must be an object of fields", file.c_str(), where.c_str());
+        return;
+    }
     for (auto it = over.begin(); it != over.end(); ++it) {
         const std::string& k = it.key();
         if (k == "prefab") continue;
@@ -135,10 +147,14 @@ void MergeNode(Json& base, const Json& over, const std::string& file, const std:
             Json& comps = base["components"];
             if (!comps.is_array()) comps = Json::array();
             for (auto& oc : *it) {
-                std::string type = oc.value("type", std::string());
+                if (!oc.is_object()) {
+                    comps.push_back(oc);  // reported where the components are built
+                    continue;
+                }
+                std::string type = TextOf(oc, "type");
                 Json* target = nullptr;
                 for (auto& bc : comps)
-                    if (bc.value("type", std::string()) == type) {
+                    if (bc.is_object() && TextOf(bc, "type") == type) {
                         target = &bc;
                         break;
                     }
@@ -243,8 +259,8 @@ bool Expand(Json& node, const std::string& file, int depth, const std::string& p
 void PreloadNode(const Json& node, PreloadContext& ctx) {
     if (auto it = node.find("components"); it != node.end() && it->is_array())
         for (auto& c : *it) {
-            const ComponentTypeInfo* type = ComponentRegistry::Find(c.value("type", std::string()));
-            if (!type) continue;
+            const ComponentTypeInfo* type = ComponentRegistry::Find(TextOf(c, "type"));
+            if (!type || !c.is_object()) continue;
             for (auto f = c.begin(); f != c.end(); ++f)
                 if (const FieldInfo* fi = ComponentRegistry::FindField(*type, f.key()); fi && fi->preload)
                     fi->preload(f.value(), ctx);
@@ -297,7 +313,7 @@ void BuildComponents(GameObject* go, const Json& node, ReadContext& ctx) {
         ctx.holder = go;
         ctx.componentType.clear();
         ctx.fieldName.clear();
-        std::string type = cj.is_object() ? cj.value("type", std::string()) : std::string();
+        std::string type = TextOf(cj, "type");
         const ComponentTypeInfo* info = ComponentRegistry::Find(type);
         if (!info) {
             ctx.Error("unknown component type '" + type + "' (skipped)");
@@ -332,7 +348,8 @@ void BuildComponents(GameObject* go, const Json& node, ReadContext& ctx) {
 }
 
 GameObject* BuildNode(const Json& node, Transform* parent, ReadContext& ctx) {
-    std::string name = node.value("name", std::string("GameObject"));
+    std::string name = TextOf(node, "name", "GameObject");
+    if (node.is_object() && node.contains("name") && !node["name"].is_string()) ctx.Error("\"name\" must be a text");
     GameObject* go = GameObject::Create(name, parent);
     ctx.holder = go;
     if (auto it = node.find("active"); it != node.end() && it->is_boolean()) go->SetActive(it->get<bool>());

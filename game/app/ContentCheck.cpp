@@ -531,7 +531,22 @@ int ContentCheck::Run() {
                             r.errors.empty() ? "no content error" : (std::to_string(r.errors.size()) + " content errors").c_str());
                 Add(errors, r.errors);
             }
-        std::printf("checked %zu prefabs, %d levels, the tables and the panels\n", prefabs.size(), levelsChecked);
+        // Scenes of their own (showcases, tools), after the levels: loading them leaves the menu.
+        std::set<std::string> levelScenes = {"start"};
+        if (LevelDataManager* levels = LevelDataManager::Instance())
+            for (const auto& row : levels->allLevelDataList) levelScenes.insert(row->levelScene);
+        int others = 0;
+        for (const std::string& path : eng::Resources::List("Scenes", eng::SceneAsset::Extensions())) {
+            std::string name = path.substr(path.find('/') + 1);
+            if (levelScenes.count(name)) continue;
+            others++;
+            Add(errors, Capture(SceneFile(name), [&] {
+                if (!eng::SceneManager::LoadScene(name)) eng::Log::Error("the scene cannot be loaded");
+                harness.Frames(2);
+            }));
+        }
+        std::printf("checked %zu prefabs, %d levels, %d other scenes, the tables and the panels\n", prefabs.size(), levelsChecked,
+                    others);
     }
     std::set<std::string> files;
     for (const ContentError& e : errors) {

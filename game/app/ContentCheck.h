@@ -16,6 +16,7 @@
 //     the suffix with the component that sends it, every held path with the right type), and
 //     its props (three memorials, none placed twice, none from another level) and its three
 //     hints in all six languages. A row whose scene does not exist is "not built yet".
+//   - other scenes (showcases): loaded once the levels are done
 #include <functional>
 #include <map>
 #include <memory>

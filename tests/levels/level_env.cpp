@@ -95,6 +95,13 @@ void LevelTest::EnterLevelFromMenu(int num) {
     harness->Frames(2);
 }
 
+void LevelTest::PassLevels(int upTo) {
+    auto* levels = game::LevelDataManager::Instance();
+    ASSERT_NE(levels, nullptr) << "StartGame first";
+    for (const auto& level : levels->allLevelDataList)
+        if (level->levelNum <= upTo) level->SetIsHavePass(true);
+}
+
 void LevelTest::EnterLevel(int num) {
     StartGame();
     auto* levels = game::LevelDataManager::Instance();
