@@ -178,11 +178,14 @@ TEST_F(ContentCheckTest, CheckContentFailsOnOneBrokenPathAndNamesIt) {
     std::string indent = scene.substr(next, scene.find_first_not_of(' ', next) - next);
     scene.insert(next, indent + "\"name\": \"Fence_03\",\n");
     Put(root / "Scenes/level1.scene", scene);
-    // Level 1 and a level whose scene does not exist.
-    Put(root / "Jsons/LevelData.json", R"([
-  {"id": 1, "levelNum": 1, "difficult": 1, "levelScene": "level1", "unlockType": 1, "unlockPrice": 0},
-  {"id": 2, "levelNum": 2, "difficult": 1, "levelScene": "no_such_level", "unlockType": 1, "unlockPrice": 0}
-])");
+    // The shipped table with level 2's scene missing; the other built levels stay levels (a level
+    // scene loaded on its own, without the managers, would be an error of its own).
+    std::string table = Slurp(ROOMLOCK_ASSET_DIR "/Jsons/LevelData.json");
+    const std::string level2 = "\"levelScene\": \"level2\"";
+    size_t scene2 = table.find(level2);
+    ASSERT_NE(scene2, std::string::npos);
+    table.replace(scene2, level2.size(), "\"levelScene\": \"no_such_level\"");
+    Put(root / "Jsons/LevelData.json", table);
 
     std::string command = "ROOMLOCK_ASSETS='" + root.string() + "' '" ROOMLOCK_BUILD_DIR "/roomlock' --check-content 2>&1";
     FILE* p = popen(command.c_str(), "r");
