@@ -178,13 +178,14 @@ TEST_F(ContentCheckTest, CheckContentFailsOnOneBrokenPathAndNamesIt) {
     std::string indent = scene.substr(next, scene.find_first_not_of(' ', next) - next);
     scene.insert(next, indent + "\"name\": \"Fence_03\",\n");
     Put(root / "Scenes/level1.scene", scene);
-    // The shipped level table with level 2's scene missing. The other rows stay, so that the
-    // scenes of built levels are checked as levels (a level scene checked outside its row has no
-    // HUD to open and would report that instead).
+    // The shipped levels (a level scene the table does not list is checked as a plain scene) and
+    // a level whose scene does not exist.
     std::string table = Slurp(ROOMLOCK_ASSET_DIR "/Jsons/LevelData.json");
-    const std::string row2 = "\"levelScene\": \"level2\"";
-    ASSERT_NE(table.find(row2), std::string::npos);
-    table.replace(table.find(row2), row2.size(), "\"levelScene\": \"no_such_level\"");
+    size_t end = table.rfind(']');
+    ASSERT_NE(end, std::string::npos);
+    table.insert(end, R"(,
+  {"id": 11, "levelNum": 11, "difficult": 1, "levelScene": "no_such_level", "unlockType": 1, "unlockPrice": 0}
+)");
     Put(root / "Jsons/LevelData.json", table);
 
     std::string command = "ROOMLOCK_ASSETS='" + root.string() + "' '" ROOMLOCK_BUILD_DIR "/roomlock' --check-content 2>&1";
@@ -199,7 +200,7 @@ TEST_F(ContentCheckTest, CheckContentFailsOnOneBrokenPathAndNamesIt) {
                        ": Level1/levelObjs/round1/Container/FenceGate/Fence_03_props: Level1 (LevelControl1) holds it (field fenceGate)"),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find("level 2: not built yet (no scene \"Scenes/no_such_level.scene\")"), std::string::npos) << out;
+    EXPECT_NE(out.find("level 11: not built yet (no scene \"Scenes/no_such_level.scene\")"), std::string::npos) << out;
     EXPECT_NE(out.find("check-content: 1 content errors"), std::string::npos) << out;
 }
 
