@@ -11,6 +11,7 @@
 #include "game/core/GameOptions.h"
 #include "game/native/DesktopPlugin.h"
 #include "game/replay/ReplayOptions.h"
+#include "game/app/LevelPreview.h"
 #include "game/app/PanelPreview.h"
 
 namespace {
@@ -54,6 +55,12 @@ int main(int argc, char** argv) {
     if (!ConfigureGame(argc, argv)) return 2;
     std::vector<std::string> args;
     if (!ConfigureReplay(argc, argv, args)) return 2;
+    // --level N [--view K] [--facing F]: a level opened for its author or a picture.
+    switch (game::LevelPreview::Configure(args)) {
+        case game::LevelPreview::Setup::BadCommandLine: return 2;
+        case game::LevelPreview::Setup::NotBuilt: return 1;
+        default: break;
+    }
     std::vector<char*> appArgv;
     for (auto& a : args) appArgv.push_back(a.data());
     appArgv.push_back(nullptr);
@@ -67,6 +74,7 @@ int main(int argc, char** argv) {
                                         },
                                     .title = "Roomlock"});
     code = game::ReplayOptions::Finish(code);
+    code = game::LevelPreview::Finish(code);
     if (code == 0 && game::FatalContentError::HasError()) return 1;
     return code;
 }

@@ -33,6 +33,10 @@ public:
         Batch& operator=(const Batch&) = delete;
     };
 
+    // "" while the store works; otherwise what the player should be told, once (the data folder
+    // cannot be written or the store cannot be used). Also said on stderr when it happens.
+    static std::string StorageProblem();
+
     // Where the store lives; takes effect on the next access (closes an open store).
     static void SetDataDir(const std::string& dir);
     static std::string DataDir();
