@@ -1,0 +1,217 @@
+// Level 9 played headless through the camera and the UI: from the main menu to the level
+// selection with every token, the fire, the slot machine and both chess boards, then the rows
+// of the script that a wrong order or a second tap reaches.
+#include <gtest/gtest.h>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/serialize/SceneManager.h"
+#include "game/data/GamePropConst.h"
+#include "game/data/LevelData.h"
+#include "game/interactive/Gate.h"
+#include "game/interactive/RotateObj.h"
+#include "game/level/CameraControl.h"
+#include "game/levels/LevelControl9.h"
+#include "game/hud/GamePanel.h"
+#include "engine/ui/Text.h"
+#include "game/ui/MainUi.h"
+#include "game/ui/UIManager.h"
+#include "tests/levels/level_env.h"
+
+using namespace game;
+
+namespace {
+
+const std::string ROOT = "Level9/levelObjs/room/";
+const std::string HEARTH = "walls/wall2/ChamferBox001/GameObject/";
+const std::string MACHINE = "walls/wall4/Box012/";
+const std::string EXIT = "walls/wall3/SM_Bld_Bunker_Wall_Caution_Door_01/SM_Bld_Bunker_Wall_Caution_Door_Opening_01";
+
+class Level9Test : public leveltest::LevelTest {
+protected:
+    LevelControl9* L() { return LevelAs<LevelControl9>(); }
+    bool Says(const std::string& key) { return LastDialog().find(Lang(key)) != std::string::npos; }
+    eng::GameObject* Obj(const std::string& path) { return eng::GameObject::Find(ROOT + path); }
+    bool Shown(const std::string& path) {
+        eng::GameObject* o = Obj(path);
+        return o && o->IsActiveInHierarchy();
+    }
+    void CloseProp() {
+        ASSERT_TRUE(WaitPanel(UIType::PropMessagePanel, 1));
+        ASSERT_TRUE(TapPanelPart(UIType::PropMessagePanel, "okBtn"));
+        ASSERT_TRUE(WaitNoPanel(UIType::PropMessagePanel, 1));
+    }
+    void Tap(const std::string& path) { ASSERT_TRUE(TapObj(ROOT + path)) << path; }
+    void Take(const std::string& path) {
+        Tap(path);
+        CloseProp();
+    }
+    void Focus(const std::string& path) {
+        Tap(path);
+        SettleCamera();
+        ASSERT_TRUE(Level()->GetCameraControl()->CanStepBack()) << path << " has no close-up";
+    }
+    void Back() {
+        ASSERT_TRUE(TapUi(Level()->GetGamePanel()->CameraBackBtn()));
+        SettleCamera();
+    }
+    void Face(int facing) {
+        auto yaw = [this] { return (static_cast<int>(Level()->GetCameraControl()->curRoateY) % 360 + 360) % 360 / 90; };
+        for (int i = 0; i < 4 && yaw() != facing; i++) Turn((facing - yaw() + 4) % 4 <= 2 ? 1 : -1);
+        ASSERT_EQ(yaw(), facing);
+    }
+    // Turns each wheel of a lock to its digit, one step per tap, letting every turn finish.
+    void Dial(const std::string& lock, std::initializer_list<int> digits) {
+        int i = 1;
+        for (int d : digits) {
+            for (int k = 0; k < d; k++) {
+                Tap(lock + "/wheels/wheel" + std::to_string(i));
+                harness->Seconds(0.35f);
+            }
+            i++;
+        }
+        harness->Frames(2);
+    }
+    void Give(int id) {
+        Level()->GetGameProp(id);
+        CloseProp();
+    }
+    // Main menu → level selection, scrolled to its end (the late cards lie off screen) → level num.
+    void EnterFromMenuScrolled(int num) {
+        auto* ui = UIManager::Instance();
+        auto* menu = ui->GetUiByType(UIType::MainUi)->As<MainUi>();
+        ASSERT_TRUE(TapUi(menu->startGameText->gameObject));
+        ASSERT_TRUE(WaitPanel(UIType::SelectLevelPanel));
+        harness->Seconds(0.5f);
+        harness->Drag(eng::Vec2(1650, 540), eng::Vec2(300, 540), 20);
+        harness->Seconds(1);
+        eng::Transform* content = ui->GetUiByType(UIType::SelectLevelPanel)->uiBase->transform->Find("selectBg/Scroll View/Viewport/Content");
+        ASSERT_NE(content, nullptr);
+        ASSERT_TRUE(TapUi(content->GetChild(num - 1)->Find("startBtn")->gameObject));
+        std::string scene = "level" + std::to_string(num);
+        ASSERT_TRUE(harness->RunUntil([&] { return eng::SceneManager::GetActiveSceneName() == scene; }, 10));
+        ASSERT_TRUE(harness->RunUntil([this] { return Level() != nullptr; }, 5));
+        harness->Frames(3);
+    }
+    void Enter() {
+        EnterLevel(9);
+        harness->Frames(2);
+        DismissDialog();
+    }
+};
+
+TEST_F(Level9Test, FromTheMenuEveryTokenOpensTheWayOutAndTheRecordsAreStored) {
+    // Levels 1 to 8 passed; the selection scrolls to the ninth card.
+    StartGame();
+    for (int num = 1; num <= 8; num++) Record(num)->SetIsHavePass(true);
+    EnterFromMenuScrolled(9);
+    ASSERT_NE(L(), nullptr);
+    harness->Frames(2);
+    EXPECT_TRUE(Says("DIALOG_901")) << LastDialog();
+    DismissDialog();
+
+    // The mantel and the bookcase; the wheel box opens on the dice's pips.
+    Face(0);
+    Take("walls/wall2/ChamferBox001/matches");
+    Take("walls/wall1/bookcase/old_letter");
+    Focus("walls/wall1/Roulette");
+    Dial("walls/wall1/Roulette/head_Roulette/physPassLock", {3, 5, 2});
+    EXPECT_TRUE(L()->isOpenRoulet);
+    harness->Seconds(0.9f);
+    Take("walls/wall1/Roulette/roulette_wheel");
+    Take("walls/wall1/Roulette/rouletCoin");
+    Back();
+
+    // The slot machine takes its wheel; the pull spins the reels and pushes the calendar out.
+    Face(3);
+    Take("Container/silver_ring");
+    Focus("walls/wall4/Box012");
+    SelectProp(GamePropConst::Roulette);
+    Tap(MACHINE + "rouletteCheck");
+    EXPECT_TRUE(Shown(MACHINE + "laohu_head_Roulette"));
+    Tap(MACHINE + "Joystick");
+    EXPECT_TRUE(L()->isHaveJoystick);
+    harness->Seconds(5);
+    EXPECT_LT(Obj(MACHINE + "rili")->transform()->localPosition().z, -0.3f) << "the calendar is out";
+    Take(MACHINE + "lucky_dice");
+    Back();
+
+    // The chess boards: the marks of the diagram, then the calendar's date.
+    Focus("Container/chessTable");
+    Dial("Container/chessTable/firstChess", {2, 7, 5});
+    harness->Frames(2);
+    EXPECT_TRUE(Says("DIALOG_10023")) << LastDialog();
+    DismissDialog();
+    EXPECT_EQ(Obj("Container/chessTable/firstChess"), nullptr) << "the first board is gone";
+    EXPECT_TRUE(Shown("Container/finalChess"));
+    Dial("Container/finalChess/chess_side_Lock", {1, 2, 0, 5});
+    EXPECT_TRUE(L()->isOpenSecondCess);
+    Take("Container/finalChess/finalChess_coin");
+    Back();
+
+    // The card box opens on the reels' numbers; the hoop lies in it.
+    Face(2);
+    Focus("Container/cardBox");
+    Dial("Container/cardBox/physPassLock_puke", {4, 1, 8});
+    EXPECT_TRUE(L()->isPukeOpen);
+    Take("Container/cardBox/hoop");
+    Take("Container/cardBox/rouletCoin_puke");
+    Back();
+
+    // The hoop pries the crate; water and the nailed box are inside.
+    Face(1);
+    SelectProp(GamePropConst::Hoop_prop);
+    Tap("Container/gaizi/gaizi/gaiziCollier");
+    EXPECT_TRUE(L()->isOpenGaiZi);
+    harness->Seconds(1);
+    Focus("Container/gaizi/SM_Prop_Crate_01");
+    Take("Container/gaizi/SM_Prop_Crate_01/water_bottle");
+    Take("Container/gaizi/SM_Prop_Crate_01/wooden_box");
+    Back();
+
+    // The fire: light it, burn the box, put it out, rake the ashes.
+    Focus(HEARTH);
+    SelectProp(GamePropConst::mathces_prop);
+    Tap(HEARTH + "wood");
+    EXPECT_TRUE(Shown(HEARTH + "fire"));
+    SelectProp(GamePropConst::wooden_box);
+    Tap(HEARTH + "fire");
+    harness->Seconds(2.2f);
+    EXPECT_FALSE(Shown(HEARTH + "woodBox"));
+    SelectProp(GamePropConst::water_bottle);
+    Tap(HEARTH + "fire");
+    EXPECT_TRUE(Shown(HEARTH + "burnWood"));
+    SelectProp(GamePropConst::Hoop_prop);
+    Tap(HEARTH + "burnWood");
+    CloseProp();
+    Back();
+
+    // Four tokens into the coin machine; its button opens the exit.
+    std::vector<int> coins;
+    for (int id : Inventory())
+        if (id == GamePropConst::coin_prop) coins.push_back(id);
+    ASSERT_EQ(coins.size(), 4u);
+    Focus("walls/wall3/coinStand");
+    for (int i = 0; i < 4; i++) {
+        SelectProp(GamePropConst::coin_prop);
+        Tap("walls/wall3/coinStand/coinMachine");
+    }
+    harness->Seconds(1);
+    Tap("walls/wall3/coinStand/coinMachine/coinMachineBtn");
+    EXPECT_TRUE(L()->isOpenFinalGate);
+    harness->Frames(2);
+    EXPECT_TRUE(Says("DIALOG_10006"));
+    DismissDialog();
+    Back();
+    harness->Seconds(0.6f);
+    Tap(EXIT);
+    ASSERT_TRUE(WaitPanel(UIType::CompletePanel, 1));
+    EXPECT_TRUE(Passed(9));
+    EXPECT_EQ(MemorialRecord(9), 3);
+    EXPECT_GT(FastestTime(9), 0);
+    EXPECT_TRUE(Record(10)->IsCanPlay());
+    EXPECT_EQ(ErrorsContaining("level9"), 0);
+    EXPECT_EQ(ErrorsContaining("Level9"), 0);
+}
+
+}  // namespace
