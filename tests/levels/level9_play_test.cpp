@@ -16,88 +16,23 @@
 #include "engine/ui/Text.h"
 #include "game/ui/MainUi.h"
 #include "game/ui/UIManager.h"
-#include "tests/levels/level_env.h"
+#include "tests/levels/level9_10_steps.h"
 
 using namespace game;
 
 namespace {
 
-const std::string ROOT = "Level9/levelObjs/room/";
 const std::string HEARTH = "walls/wall2/ChamferBox001/GameObject/";
 const std::string MACHINE = "walls/wall4/Box012/";
 const std::string EXIT = "walls/wall3/SM_Bld_Bunker_Wall_Caution_Door_01/SM_Bld_Bunker_Wall_Caution_Door_Opening_01";
 
-class Level9Test : public leveltest::LevelTest {
+class Level9Test : public leveltest::LateLevelTest {
 protected:
+    void SetUp() override {
+        LateLevelTest::SetUp();
+        ROOT = "Level9/levelObjs/room/";
+    }
     LevelControl9* L() { return LevelAs<LevelControl9>(); }
-    bool Says(const std::string& key) { return LastDialog().find(Lang(key)) != std::string::npos; }
-    eng::GameObject* Obj(const std::string& path) { return eng::GameObject::Find(ROOT + path); }
-    bool Shown(const std::string& path) {
-        eng::GameObject* o = Obj(path);
-        return o && o->IsActiveInHierarchy();
-    }
-    void CloseProp() {
-        ASSERT_TRUE(WaitPanel(UIType::PropMessagePanel, 1));
-        ASSERT_TRUE(TapPanelPart(UIType::PropMessagePanel, "okBtn"));
-        ASSERT_TRUE(WaitNoPanel(UIType::PropMessagePanel, 1));
-    }
-    void Tap(const std::string& path) { ASSERT_TRUE(TapObj(ROOT + path)) << path; }
-    void Take(const std::string& path) {
-        Tap(path);
-        CloseProp();
-    }
-    void Focus(const std::string& path) {
-        Tap(path);
-        SettleCamera();
-        ASSERT_TRUE(Level()->GetCameraControl()->CanStepBack()) << path << " has no close-up";
-    }
-    void Back() {
-        ASSERT_TRUE(TapUi(Level()->GetGamePanel()->CameraBackBtn()));
-        SettleCamera();
-    }
-    void Face(int facing) {
-        auto yaw = [this] { return (static_cast<int>(Level()->GetCameraControl()->curRoateY) % 360 + 360) % 360 / 90; };
-        for (int i = 0; i < 4 && yaw() != facing; i++) Turn((facing - yaw() + 4) % 4 <= 2 ? 1 : -1);
-        ASSERT_EQ(yaw(), facing);
-    }
-    // Turns each wheel of a lock to its digit, one step per tap, letting every turn finish.
-    void Dial(const std::string& lock, std::initializer_list<int> digits) {
-        int i = 1;
-        for (int d : digits) {
-            for (int k = 0; k < d; k++) {
-                Tap(lock + "/wheels/wheel" + std::to_string(i));
-                harness->Seconds(0.35f);
-            }
-            i++;
-        }
-        harness->Frames(2);
-    }
-    void Give(int id) {
-        Level()->GetGameProp(id);
-        CloseProp();
-    }
-    // Main menu → level selection, scrolled to its end (the late cards lie off screen) → level num.
-    void EnterFromMenuScrolled(int num) {
-        auto* ui = UIManager::Instance();
-        auto* menu = ui->GetUiByType(UIType::MainUi)->As<MainUi>();
-        ASSERT_TRUE(TapUi(menu->startGameText->gameObject));
-        ASSERT_TRUE(WaitPanel(UIType::SelectLevelPanel));
-        harness->Seconds(0.5f);
-        harness->Drag(eng::Vec2(1650, 540), eng::Vec2(300, 540), 20);
-        harness->Seconds(1);
-        eng::Transform* content = ui->GetUiByType(UIType::SelectLevelPanel)->uiBase->transform->Find("selectBg/Scroll View/Viewport/Content");
-        ASSERT_NE(content, nullptr);
-        ASSERT_TRUE(TapUi(content->GetChild(num - 1)->Find("startBtn")->gameObject));
-        std::string scene = "level" + std::to_string(num);
-        ASSERT_TRUE(harness->RunUntil([&] { return eng::SceneManager::GetActiveSceneName() == scene; }, 10));
-        ASSERT_TRUE(harness->RunUntil([this] { return Level() != nullptr; }, 5));
-        harness->Frames(3);
-    }
-    void Enter() {
-        EnterLevel(9);
-        harness->Frames(2);
-        DismissDialog();
-    }
 };
 
 TEST_F(Level9Test, FromTheMenuEveryTokenOpensTheWayOutAndTheRecordsAreStored) {
