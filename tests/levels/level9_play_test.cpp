@@ -150,3 +150,130 @@ TEST_F(Level9Test, FromTheMenuEveryTokenOpensTheWayOutAndTheRecordsAreStored) {
 }
 
 }  // namespace
+
+namespace {
+
+class Level9EdgeTest : public Level9Test {
+protected:
+    void SetUp() override {
+        Level9Test::SetUp();
+        Enter(9);
+    }
+};
+
+TEST_F(Level9EdgeTest, TheFireTakesItsPropsOnlyInOrderAndBlocksInputWhileTheBoxBurns) {
+    for (int id : {GamePropConst::mathces_prop, GamePropConst::wooden_box, GamePropConst::water_bottle, GamePropConst::Hoop_prop})
+        Give(id);
+    Focus(HEARTH.substr(0, HEARTH.size() - 1));
+    SelectProp(GamePropConst::mathces_prop);
+    Tap(HEARTH + "wood");
+    ASSERT_TRUE(Shown(HEARTH + "fire"));
+
+    // Water before the box: nothing, no line, the bottle stays.
+    SelectProp(GamePropConst::water_bottle);
+    Tap(HEARTH + "fire");
+    harness->Frames(2);
+    EXPECT_EQ(LastDialog(), "");
+    EXPECT_TRUE(Shown(HEARTH + "fire"));
+    EXPECT_FALSE(L()->isFireBox);
+
+    // The box goes in: for two seconds no tap does anything, then the box has burnt away.
+    SelectProp(GamePropConst::wooden_box);
+    Tap(HEARTH + "fire");
+    EXPECT_TRUE(L()->isFireBox);
+    EXPECT_TRUE(Shown(HEARTH + "woodBox"));
+    eng::Vec2 p;
+    ASSERT_TRUE(harness->ScreenPointOf(ROOT + HEARTH + "fire", p));
+    harness->Seconds(0.5f);
+    harness->Tap(p);
+    harness->Frames(2);
+    EXPECT_EQ(LastDialog(), "") << "the mask takes the tap";
+    harness->Seconds(1.6f);
+    EXPECT_FALSE(Shown(HEARTH + "woodBox"));
+    Tap(HEARTH + "fire");
+    harness->Frames(2);
+    EXPECT_TRUE(Says("DIALOG_10021")) << "without water the fire is too hot to reach into";
+    DismissDialog();
+
+    SelectProp(GamePropConst::water_bottle);
+    Tap(HEARTH + "fire");
+    EXPECT_FALSE(Shown(HEARTH + "fire"));
+    EXPECT_FALSE(Shown(HEARTH + "wood"));
+    ASSERT_TRUE(Shown(HEARTH + "burnWood"));
+    // The ashes want the hoop; the hoop stays after the rake.
+    Tap(HEARTH + "burnWood");
+    harness->Frames(2);
+    EXPECT_TRUE(Says("DIALOG_10021"));
+    DismissDialog();
+    SelectProp(GamePropConst::Hoop_prop);
+    Tap(HEARTH + "burnWood");
+    CloseProp();
+    EXPECT_FALSE(Shown(HEARTH + "burnWood"));
+    EXPECT_EQ(Inventory(), (std::vector<int>{GamePropConst::Hoop_prop, GamePropConst::coin_prop}));
+}
+
+TEST_F(Level9EdgeTest, TheLeverPullsOnceAfterTheWheelAndTheButtonOpensTheExitOnce) {
+    Face(3);
+    Focus("walls/wall4/Box012");
+    Tap(MACHINE + "Joystick");
+    harness->Frames(2);
+    EXPECT_TRUE(Says("DIALOG_10022")) << "no wheel yet";
+    DismissDialog();
+    EXPECT_FALSE(L()->isHaveJoystick);
+    Give(GamePropConst::Roulette);
+    SelectProp(GamePropConst::Roulette);
+    Tap(MACHINE + "rouletteCheck");
+    Tap(MACHINE + "Joystick");
+    EXPECT_TRUE(L()->isHaveJoystick);
+    harness->Seconds(5.2f);
+    auto* rili = Obj(MACHINE + "rili")->transform();
+    const float out = rili->localPosition().z;
+    EXPECT_LT(out, -0.3f);
+    Tap(MACHINE + "Joystick");
+    harness->Seconds(4.5f);
+    EXPECT_FLOAT_EQ(rili->localPosition().z, out) << "a second pull does nothing";
+    EXPECT_EQ(LastDialog(), "");
+
+    // The button, pressed twice: the exit opens and the line is typed once.
+    EXPECT_TRUE(Level()->DoInteractObjLogic("coinMachineBtn"));
+    harness->Frames(2);
+    EXPECT_TRUE(Says("DIALOG_10006"));
+    DismissDialog();
+    Level()->DoInteractObjLogic("coinMachineBtn");
+    harness->Frames(2);
+    EXPECT_EQ(LastDialog(), "");
+    harness->Seconds(0.6f);
+    ASSERT_TRUE(L()->finalGate);
+    EXPECT_TRUE(L()->finalGate->isOpen);
+}
+
+TEST_F(Level9EdgeTest, GatedObjectsAnswerOnlyOnceTheirLockIsOpen) {
+    struct Case { const char* name; const char* opener; };
+    const Case cases[] = {
+        {"head_Roulette", "physPassLock_UnLock"}, {"rouletCoin", "physPassLock_UnLock"},
+        {"rouletCoin_puke", "physPassLock_puke_UnLock"}, {"finalChess_coin", "chess_side_Lock_UnLock"},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(Level()->DoInteractObjLogic(c.name)) << c.name;
+    for (const Case& c : cases) Level()->DoInteractObjLogic(c.opener);
+    for (const Case& c : cases) EXPECT_TRUE(Level()->DoInteractObjLogic(c.name)) << c.name;
+    harness->Seconds(1);
+    EXPECT_TRUE(L()->finalChessCoin->IsActiveSelf());
+    auto* cover = Obj("walls/wall1/Roulette/head_Roulette")->GetComponent<RotateObj>();
+    EXPECT_EQ(cover->curRotateStatus, RotateStatus::Target);
+
+    // The crate's lid: bare hands cannot, the hoop pries it once, and then the crate opens up.
+    Face(1);
+    EXPECT_FALSE(Level()->DoInteractObjLogic("SM_Prop_Crate_01"));
+    Tap("Container/gaizi/gaizi/gaiziCollier");
+    harness->Frames(2);
+    EXPECT_TRUE(Says("DIALOG_10025"));
+    DismissDialog();
+    Give(GamePropConst::Hoop_prop);
+    SelectProp(GamePropConst::Hoop_prop);
+    Tap("Container/gaizi/gaizi/gaiziCollier");
+    EXPECT_TRUE(L()->isOpenGaiZi);
+    EXPECT_TRUE(Level()->DoInteractObjLogic("SM_Prop_Crate_01"));
+    EXPECT_EQ(Inventory(), std::vector<int>{GamePropConst::Hoop_prop}) << "the hoop is not used up";
+}
+
+}  // namespace
