@@ -9,6 +9,7 @@
 #include "game/data/PlayerPrefsTool.h"
 #include "game/interactive/Gate.h"
 #include "game/interactive/RotateCommon.h"
+#include "game/interactive/RotateObj.h"
 #include "game/levels/LevelControl10.h"
 #include "tests/levels/level9_10_steps.h"
 
@@ -148,6 +149,92 @@ TEST_F(Level10Test, FromTheMenuTheFirstWalkOutShowsTheClosingStoryThenTheLevelCo
     EXPECT_GT(FastestTime(10), 0);
     EXPECT_EQ(ErrorsContaining("level10"), 0);
     EXPECT_EQ(ErrorsContaining("Level10"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class Level10EdgeTest : public Level10Test {
+protected:
+    void SetUp() override {
+        Level10Test::SetUp();
+        Enter(10);
+        Face(3);
+    }
+    // The microwave's close-up with its knob fitted.
+    void FitKnob() {
+        Give(GamePropConst::weibo_controller);
+        Focus(MICRO);
+        SelectProp(GamePropConst::weibo_controller);
+        Tap(MICRO + "/weiboBox");
+        ASSERT_TRUE(L()->weiboController->gameObject->IsActiveSelf());
+    }
+};
+
+TEST_F(Level10EdgeTest, TheMicrowaveKeepsAWrongItemUntilTheKnobReachesItsSettingAndTakesOneItemAtATime) {
+    FitKnob();
+    TurnKnob(5);
+    // The clenched hand on the snowflake: nothing, it stays inside.
+    Give(GamePropConst::hold_hand);
+    Give(GamePropConst::pissa_prop);
+    SelectProp(GamePropConst::hold_hand);
+    Tap(MICRO + "/weibolu");
+    harness->Frames(2);
+    EXPECT_TRUE(Says("DIALOG_10007"));
+    DismissDialog();
+    ASSERT_NE(L()->curWeiBoProp, nullptr);
+    EXPECT_EQ(L()->curWeiBoProp->id, GamePropConst::hold_hand);
+    // A second item while one is inside: refused, and it stays in the inventory.
+    SelectProp(GamePropConst::pissa_prop);
+    Tap(MICRO + "/weibolu");
+    harness->Frames(2);
+    EXPECT_TRUE(Says("DIALOG_10005"));
+    DismissDialog();
+    EXPECT_EQ(Inventory(), std::vector<int>{GamePropConst::pissa_prop});
+    // On to the flame (5 → 0 → 1): the open hand, and the microwave is empty.
+    SelectProp(GamePropConst::pissa_prop);  // let go of the pizza first
+    TurnKnob(2);
+    CloseProp();
+    EXPECT_EQ(L()->curWeiBoProp, nullptr);
+    EXPECT_EQ(Inventory(), (std::vector<int>{GamePropConst::pissa_prop, GamePropConst::open_hand}));
+    // The pizza on the flame heats at once.
+    SelectProp(GamePropConst::pissa_prop);
+    Tap(MICRO + "/weibolu");
+    EXPECT_TRUE(L()->hotPizza->IsActiveSelf());
+    EXPECT_EQ(L()->curWeiBoProp, nullptr);
+}
+
+TEST_F(Level10EdgeTest, TheRedKeyClearsBothBlockersAndTheHandLockOpensOnlyOnceItsCoverIsStill) {
+    Give(GamePropConst::RED_KEY);
+    // The hand lock's close-up is refused behind the blocker and while the cover turns.
+    EXPECT_FALSE(Level()->DoInteractObjLogic("openHand_focus"));
+    SelectProp(GamePropConst::RED_KEY);
+    Tap(HAND + "openLianZi");
+    EXPECT_FALSE(L()->openLianZi->IsActiveSelf());
+    EXPECT_TRUE(L()->openHand->IsMoving());
+    EXPECT_FALSE(Level()->DoInteractObjLogic("openHand_focus")) << "the cover is still turning";
+    harness->Seconds(1);
+    EXPECT_TRUE(Level()->DoInteractObjLogic("openHand_focus"));
+    EXPECT_EQ(Inventory(), std::vector<int>{GamePropConst::RED_KEY}) << "the key is not used up";
+    // The same key frees the clenched hand in the fridge.
+    EXPECT_FALSE(Level()->DoInteractObjLogic("hand_hold"));
+    harness->Frames(2);
+    EXPECT_TRUE(Says("DIALOG_10004"));
+    DismissDialog();
+    Level()->DoInteractObjLogic("hold_lianzi");
+    EXPECT_FALSE(L()->holdLianZi->IsActiveSelf());
+    EXPECT_TRUE(Level()->DoInteractObjLogic("hand_hold"));
+    EXPECT_EQ(Inventory(), std::vector<int>{GamePropConst::RED_KEY});
+}
+
+TEST_F(Level10EdgeTest, OnceTheEndingWasSeenTheWayOutFinishesAtOnce) {
+    PlayerPrefsTool::SetBool("IS_HAVE_SEE_END", true);
+    L()->endGate->SetOpenDirect();
+    Face(0);
+    Tap("walls/wall1/endGate");
+    EXPECT_FALSE(IsOpen(UIType::StartBgPanel));
+    EXPECT_TRUE(WaitPanel(UIType::CompletePanel, 1));
 }
 
 }  // namespace
