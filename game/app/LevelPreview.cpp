@@ -198,6 +198,13 @@ LevelPreview::Setup LevelPreview::Configure(std::vector<std::string>& args) {
             kept.push_back(a);
         }
     }
+    if (level.empty() && scene.empty()) {
+        if (!view.empty() || !facing.empty()) {
+            std::fprintf(stderr, "roomlock: --view and --facing need --level\n");
+            return Setup::BadCommandLine;
+        }
+        return Setup::None;
+    }
     auto table = JsonTools::LoadTable<LevelData>("LevelData");
     std::shared_ptr<LevelData> row;
     if (!level.empty()) {

@@ -8,7 +8,7 @@
 #include "game/core/AtlasManager.h"
 #include "game/core/EventDispatcher.h"
 #include "game/data/LanguageManager.h"
-#include "game/app/MenuServices.h"
+#include "game/ui/MenuServices.h"
 #include "game/ui/UIEventListener.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiParts.h"

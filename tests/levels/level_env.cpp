@@ -27,6 +27,8 @@
 #include "game/data/PlayerPrefsTool.h"
 #include "game/data/UserDataManager.h"
 #include "game/level/LevelBaseControl.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/ReplayScript.h"
 #include "game/story/DialogPanel.h"
 #include "game/story/TypeWriterEffect.h"
 #include "game/ui/MainUi.h"
@@ -91,6 +93,13 @@ void LevelTest::EnterLevelFromMenu(int num) {
     ASSERT_TRUE(harness->RunUntil([&] { return eng::SceneManager::GetActiveSceneName() == scene; }, 10)) << scene << " did not load";
     ASSERT_TRUE(harness->RunUntil([] { return game::LevelManager::Instance()->GetCurLevelControl() != nullptr; }, 5));
     harness->Frames(2);
+}
+
+void LevelTest::PassLevels(int upTo) {
+    auto* levels = game::LevelDataManager::Instance();
+    ASSERT_NE(levels, nullptr) << "StartGame first";
+    for (const auto& level : levels->allLevelDataList)
+        if (level->levelNum <= upTo) level->SetIsHavePass(true);
 }
 
 void LevelTest::EnterLevel(int num) {
@@ -298,6 +307,40 @@ void LevelTest::SelectProp(int id) {
             return;
         }
     FAIL() << "prop " << id << " is not in the inventory";
+}
+
+bool LevelTest::ReplayRun::Has(const std::string& part) const {
+    for (auto& l : lines)
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
+
+LevelTest::ReplayRun LevelTest::PlayReplay(const std::string& file) {
+    ReplayRun run;
+    harness = std::make_unique<eng::Harness>(eng::HarnessOptions{.screenWidth = 1280, .screenHeight = 720});
+    game::ReplayScript script;
+    std::string error;
+    if (!script.LoadFile(file, error)) {
+        ADD_FAILURE() << error;
+        return run;
+    }
+    game::ReplayPlayer player(script, {});
+    player.log.onLine = [&](const std::string& l) {
+        run.lines.push_back(l);
+        if (getenv("REPLAY_ECHO")) std::printf("%s\n", l.c_str());
+    };
+    if (!eng::SceneManager::LoadScene("start")) ADD_FAILURE() << "no start scene";
+    for (int i = 0; i < 60 * 300 && !player.Done(); i++) {
+        player.Tick();
+        harness->Frame();
+    }
+    harness->Seconds(1);
+    player.log.Poll(player.Frame(), script.frameStep);
+    run.done = player.Done();
+    run.failures = player.Failures();
+    for (auto& l : player.log.lines)
+        if (l.rfind("replay line", 0) == 0) ADD_FAILURE() << l;
+    return run;
 }
 
 int LevelTest::ErrorsContaining(const std::string& part) const {

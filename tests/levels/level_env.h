@@ -2,7 +2,7 @@
 // Ground of the level tests: the real game from its first scene (main menu) on a fresh data
 // folder, played headless by taps through the UI and the level camera. Works for any level:
 //
-//   StartGame(); EnterLevelFromMenu(3);          // or EnterLevel(3): straight in, no menus
+//   StartGame(); PassLevels(2); EnterLevelFromMenu(3);   // or EnterLevel(3): straight in, no menus
 //   ASSERT_TRUE(TapObj(LevelObjsPath() + "room1/Container/clock"));
 //   ASSERT_TRUE(TapPanelPart(game::UIType::GamePanel, "pauseBtn"));
 //   EXPECT_TRUE(Passed(3)); EXPECT_EQ(MemorialRecord(3), 3);
@@ -36,8 +36,11 @@ protected:
 
     // The first scene as the program loads it: managers, then the main menu.
     void StartGame();
-    // Main menu → level selection → level `num` (its scene loaded and two frames run).
+    // Main menu → level selection → level `num` (its scene loaded and two frames run). On a
+    // fresh data folder only level 1 can be started: PassLevels(num - 1) first for a later one.
     void EnterLevelFromMenu(int num);
+    // Levels 1 to upTo count as passed (stored), as the replay command "passed" does.
+    void PassLevels(int upTo);
     // Shortcut for tests of the level itself: StartGame, then the level scene via the level
     // manager, exactly as the selection does (its story and guide still open as they would).
     void EnterLevel(int num);
@@ -80,6 +83,16 @@ protected:
     std::string Lang(const std::string& key) const;
     std::vector<int> Inventory() const;
     void SelectProp(int id);          // taps the inventory slot of that prop
+    // Plays a replay file from the first scene at the window's size (1280x720), as
+    // `roomlock --replay` does: every event line, and the steps that failed (a tap on a missing
+    // object, a time-out). Call it on the fresh data folder of SetUp.
+    struct ReplayRun {
+        std::vector<std::string> lines;
+        int failures = 0;
+        bool done = false;  // every line of the file was played
+        bool Has(const std::string& part) const;
+    };
+    ReplayRun PlayReplay(const std::string& file);
     int ErrorsContaining(const std::string& part) const;
     const std::vector<std::string>& Errors() const { return errors; }
 

@@ -2,11 +2,17 @@
 // nothing over its HUD, at the asked view and facing; bad or unbuilt levels are refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/asset/Resources.h"
+
 #include "engine/scene/Transform.h"
 #include "game/app/LevelPreview.h"
 #include "game/hud/GamePanel.h"
 #include "game/level/CameraControl.h"
 #include "game/level/LevelBaseControl.h"
+#include "game/level/LevelObjBase.h"
 #include "game/story/DialogPanel.h"
 #include "game/ui/UIManager.h"
 #include "tests/levels/level_env.h"
@@ -47,6 +53,47 @@ TEST_F(LevelPreviewTest, OpensTheLevelAtTheAskedViewAndFacingWithNothingOverTheH
     }
 }
 
+// A level of two views (in a resource root of its own, as level 1 of its level table).
+TEST_F(LevelPreviewTest, ViewKIsTheLevelsKthView) {
+    auto saved = eng::Resources::Roots();
+    char tmpl[] = "/tmp/roomlock-preview-views-XXXXXX";
+    std::filesystem::path root = mkdtemp(tmpl);
+    std::filesystem::create_directories(root / "Jsons");
+    std::filesystem::create_directories(root / "Scenes");
+    std::ofstream(root / "Jsons/LevelData.json")
+        << R"([{"id": 1, "levelNum": 1, "difficult": 1, "levelScene": "two_views", "unlockType": 1, "unlockPrice": 0}])";
+    const std::string view = R"({"name": "%", "position": [%, 0, 0], "components": [{"type": "LevelObjBase"}], "children": [
+        {"name": "cameraControlPos", "position": [0, 1.6, 0], "children": [{"name": "cameraZoomPos", "position": [0, 0, -1]}]}]})";
+    auto viewNamed = [&](const char* name, const char* x) {
+        std::string v = view;
+        v.replace(v.find('%'), 1, name);
+        v.replace(v.find('%'), 1, x);
+        return v;
+    };
+    std::ofstream(root / "Scenes/two_views.scene")
+        << R"({"objects": [{"name": "Level", "components": [{"type": "LevelBaseControl"}], "children": [{"name": "levelObjs", "children": [)"
+        << viewNamed("hall", "0") << ", " << viewNamed("study", "10") << "]}]}]}";
+    eng::Resources::SetRoots({root.string(), ROOMLOCK_ASSET_DIR, ROOMLOCK_GEN_ASSET_DIR});
+    eng::Resources::ClearCache();
+
+    StartGame();
+    LevelPreview::Install({.levelNum = 1, .view = 1, .facing = 2});
+    EXPECT_TRUE(harness->RunUntil([] { return LevelPreview::Settled() || LevelPreview::Failed(); }, 20));
+    EXPECT_TRUE(LevelPreview::Settled());
+    LevelBaseControl* level = Level();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->AllLevelObjs().size(), 2u);
+    EXPECT_EQ(level->GetCurLevelObj(), level->AllLevelObjs()[1].Get());
+    EXPECT_EQ(level->GetCurLevelObj()->gameObject->name, "study");
+    ASSERT_NE(level->GetCameraControl(), nullptr);
+    EXPECT_EQ(level->GetCameraControl()->curRoateY, 180.0f);
+    LevelPreview::Uninstall();
+    harness.reset();
+    eng::Resources::SetRoots(saved);
+    eng::Resources::ClearCache();
+    std::filesystem::remove_all(root);
+}
+
 TEST_F(LevelPreviewTest, AViewTheLevelDoesNotHaveFailsWithTheRangeItHas) {
     StartGame();
     LevelPreview::Install({.levelNum = 1, .view = 4});
@@ -77,6 +124,31 @@ TEST(LevelPreviewOptions, BadValuesAndUnbuiltLevelsAreRefusedBeforeAnythingRuns)
         EXPECT_EQ(LevelPreview::Configure(args), c.want) << testing::PrintToString(c.args);
         EXPECT_FALSE(LevelPreview::Active());
     }
+
+    // A level's scene given to --scene opens as that level (a scene alone would have no managers),
+    // and a picture runs until the level has settled.
+    std::vector<std::string> args = {"roomlock", "--scene", "level1", "--screenshot", "x.png", "--data-dir", "/tmp/unused"};
+    EXPECT_EQ(LevelPreview::Configure(args), LevelPreview::Setup::Installed);
+    EXPECT_TRUE(LevelPreview::Active());
+    EXPECT_EQ(args, (std::vector<std::string>{"roomlock", "--screenshot", "x.png", "--data-dir", "/tmp/unused", "--frames", "100000000"}));
+    LevelPreview::Uninstall();
+
+    // A level of the table whose scene does not exist yet.
+    auto saved = eng::Resources::Roots();
+    char tmpl[] = "/tmp/roomlock-preview-test-XXXXXX";
+    std::filesystem::path root = mkdtemp(tmpl);
+    std::filesystem::create_directories(root / "Jsons");
+    std::ofstream(root / "Jsons/LevelData.json")
+        << R"([{"id": 1, "levelNum": 1, "difficult": 1, "levelScene": "level1", "unlockType": 1, "unlockPrice": 0},
+               {"id": 2, "levelNum": 2, "difficult": 1, "levelScene": "no_such_level", "unlockType": 1, "unlockPrice": 0}])";
+    eng::Resources::SetRoots({root.string(), ROOMLOCK_ASSET_DIR, ROOMLOCK_GEN_ASSET_DIR});
+    eng::Resources::ClearCache();
+    args = {"roomlock", "--level", "2", "--screenshot", "x.png"};
+    EXPECT_EQ(LevelPreview::Configure(args), LevelPreview::Setup::NotBuilt);
+    EXPECT_FALSE(LevelPreview::Active());
+    eng::Resources::SetRoots(saved);
+    eng::Resources::ClearCache();
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
