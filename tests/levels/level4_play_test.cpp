@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "game/interactive/ArtBoard.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/core/EventDispatcher.h"
@@ -222,6 +224,115 @@ TEST_F(Level4Test, TheSolutionPlaysFromTheSelectionToTheCompletionAndStoresTheRe
     EXPECT_TRUE(LevelDataManager::Instance()->allLevelDataList[4]->IsCanPlay());
     EXPECT_EQ(ErrorsContaining("level4"), 0);
     EXPECT_EQ(ErrorsContaining("Level4"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The script's rules, each from a fresh entry into the study.
+class Level4RuleTest : public Level4Test {
+protected:
+    void SetUp() override {
+        Level4Test::SetUp();
+        Enter();
+    }
+};
+
+TEST_F(Level4RuleTest, TheBoxesComeOnlyOnceTheCameraIsBackFromTheCloseUpOfTheLastPainting) {
+    ASSERT_TRUE(Tap(R1 + "walls/wall2/windowBoxes"));
+    EXPECT_TRUE(Says("DIALOG_10011")) << "too high before the boxes: " << Dialog();
+    Dismiss();
+    ASSERT_EQ(L4()->GetCurLevelObj(), L4()->AllLevelObjs()[0].Get());
+    Give(13);
+    Give(14);
+    ASSERT_TRUE(Tap(R1 + "walls/wall1/paintings/leftFrame/ArtBoard"));
+    Select(13);
+    ASSERT_TRUE(Tap(R1 + "walls/wall1/paintings/leftFrame/ArtBoard"));
+    EXPECT_FALSE(Says("DIALOG_10010")) << "one frame is still empty";
+    EXPECT_FALSE(L4()->IsWaitingForCameraReset());
+    Select(14);
+    ASSERT_TRUE(Tap(R1 + "walls/wall1/paintings/rightFrame/ArtBoard"));
+    EXPECT_TRUE(Says("DIALOG_10010")) << Dialog();
+    EXPECT_TRUE(L4()->IsWaitingForCameraReset());
+    harness->Seconds(1);
+    EXPECT_FALSE(L4()->windowBox->IsActiveSelf()) << "still in the close-up";
+    Dismiss();
+    Back();
+    EXPECT_TRUE(L4()->windowBox->IsActiveSelf());
+    EXPECT_FALSE(L4()->IsWaitingForCameraReset()) << "the handler removed itself";
+    EXPECT_EQ(EventDispatcher::Instance()->ListenerCount(EventNameList::CameraResetPosEvent), 0u);
+}
+
+TEST_F(Level4RuleTest, TheWayBetweenTheRoomsTakesItsDirectionFromTheYaw) {
+    struct Case {
+        const char* name;
+        float yaw;
+        int to;
+        CameraMoveEff eff;
+    };
+    const std::vector<Case> cases = {
+        {"door_props_room1_In_Gate", 0, 1, CameraMoveEff::LeftToRight},
+        {"door_props_room1_In_Gate", 90, 1, CameraMoveEff::RightToLeft},
+        {"door_props_room2_In_Gate", -90, 0, CameraMoveEff::RightToLeft},
+        {"door_props_room2_In_Gate", 270, 0, CameraMoveEff::LeftToRight},
+        {"door_props_room2_In_Gate", 0, 0, CameraMoveEff::LeftToRight},
+    };
+    for (const auto& c : cases) {
+        Settle();
+        Cam()->curRoateY = c.yaw;
+        L4()->DoInteractObjLogic(c.name);
+        // The slide starts from the side the effect names.
+        float x = Cam()->gameObject->GetComponentInChildren<eng::Camera>()->transform->localPosition().x;
+        EXPECT_EQ(L4()->GetCurLevelObj(), L4()->AllLevelObjs()[c.to].Get()) << c.name << " at " << c.yaw;
+        EXPECT_FLOAT_EQ(x, c.eff == CameraMoveEff::LeftToRight ? -3.0f : 3.0f) << c.name << " at " << c.yaw;
+    }
+}
+
+TEST_F(Level4RuleTest, DoorsChairLockAndLadderAnswerAsTheirRowsSay) {
+    LevelControl4* level = L4();
+    // Either door before the chair moved: nothing, and no line.
+    EXPECT_FALSE(level->DoInteractObjLogic("door_props_room1"));
+    EXPECT_FALSE(level->DoInteractObjLogic("door_props_room2"));
+    EXPECT_EQ(Dialog(), "");
+    EXPECT_TRUE(level->DoInteractObjLogic("chair_props_room2"));
+    EXPECT_FALSE(level->DoInteractObjLogic("chair_props_room2")) << "the chair moves once";
+    EXPECT_TRUE(level->DoInteractObjLogic("door_props_room1"));
+    // The ladder before the pallet opens does nothing.
+    level->DoInteractObjLogic("Ladder");
+    harness->Frames(2);
+    EXPECT_FALSE(IsOpen(UIType::CompletePanel));
+    // Anything but the green key on the tie lock: "locked", the lock stays.
+    Give(GamePropConst::ID_BUTTON_5);
+    Select(GamePropConst::ID_BUTTON_5);
+    level->DoInteractObjLogic("tie_lock_room1");
+    EXPECT_TRUE(Says("DIALOG_10015")) << Dialog();
+    EXPECT_TRUE(level->tie_lock_room1);
+    EXPECT_FALSE(level->isDiJiaoOpen);
+    Dismiss();
+    Give(GamePropConst::ID_KEY_GREEN);
+    Select(GamePropConst::ID_KEY_GREEN);
+    level->DoInteractObjLogic("tie_lock_room1");
+    harness->Frames(2);
+    EXPECT_FALSE(eng::GameObject::Find(R1 + "Container/Pallet_props/checkFocus/tie_lock_room1")) << "the lock is gone";
+    EXPECT_TRUE(level->isDiJiaoOpen);
+    EXPECT_EQ(Props(), std::vector<int>{GamePropConst::ID_BUTTON_5}) << "the key was used up";
+    // A broken key takes only its own button.
+    level->DoInteractObjLogic("Broken button_08");
+    EXPECT_FALSE(level->passLockKey8->IsActiveSelf());
+    Select(GamePropConst::ID_BUTTON_5);
+    level->DoInteractObjLogic("Broken button_05");
+    EXPECT_TRUE(level->passLockKey5->IsActiveSelf());
+    EXPECT_TRUE(Props().empty());
+}
+
+TEST_F(Level4RuleTest, LeavingTheLevelWhileWaitingForTheCameraRemovesTheHandler) {
+    for (auto& board : L4()->room1Arts) board->gameObject->transform()->Find("painting")->gameObject->SetActive(true);
+    L4()->DoInteractObjLogic("ArtBoard");
+    ASSERT_EQ(EventDispatcher::Instance()->ListenerCount(EventNameList::CameraResetPosEvent), 1u);
+    eng::Destroy(L4()->gameObject);
+    harness->Frames(2);
+    EXPECT_EQ(EventDispatcher::Instance()->ListenerCount(EventNameList::CameraResetPosEvent), 0u);
 }
 
 }  // namespace
