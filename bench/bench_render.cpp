@@ -20,10 +20,13 @@
 
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/serialize/SceneManager.h"
 
 using namespace eng;
@@ -55,11 +58,29 @@ bool SetUpRoom(int w, int h) {
     return ready;
 }
 
+// The room with `count` living smoke particles in the middle of the view (0: none), each
+// frame simulated, sorted and drawn; compare the counters with and without them.
 void BM_RenderRoom(benchmark::State& state) {
     int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    int count = state.range(2) > 0 ? static_cast<int>(state.range(2)) : 0;
     if (!SetUpRoom(w, h)) {
         state.SkipWithError("no off-screen GL context or no fixture room");
         return;
+    }
+    GameObject* smoke = nullptr;
+    if (count > 0) {
+        smoke = GameObject::Create("BenchSmoke");
+        smoke->transform()->SetPosition({0, 1.2f, 1.0f});
+        auto* ps = smoke->AddComponent<ParticleSystem>();
+        ps->lifetime = 2;
+        ps->lifetimeRandom = 0;
+        ps->rate = static_cast<float>(count) / ps->lifetime;
+        ps->maxParticles = count;
+        ps->shapeSize = {1.5f, 1.0f, 1.0f};
+        ps->velocity = {0, 0.3f, 0};
+        ps->sizes = {0.1f, 0.3f};
+        ps->colors = {Color(0.6f, 0.6f, 0.6f, 0), Color(0.6f, 0.6f, 0.6f, 0.3f), Color(0.6f, 0.6f, 0.6f, 0)};
+        ps->Simulate(3);
     }
     for (int i = 0; i < 3; i++) {  // uploads and shader builds stay out of the figures
         Engine::Step(1.0f / 60);
@@ -94,8 +115,17 @@ void BM_RenderRoom(benchmark::State& state) {
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = s.triangles;
     state.counters["lights"] = s.lights;
+    state.counters["particles"] = s.particles;
+    if (smoke) DestroyImmediate(smoke);
 }
-BENCHMARK(BM_RenderRoom)->Args({1280, 720})->Args({640, 360})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderRoom)
+    ->ArgNames({"w", "h", "particles"})
+    ->Args({1280, 720, 0})
+    ->Args({640, 360, 0})
+    ->Args({1280, 720, 1000})
+    ->Args({1280, 720, 4000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

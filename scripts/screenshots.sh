@@ -21,7 +21,7 @@ story_panels=(StartBgPanel NamePanel VideoPanel GuidePanel)
 
 shot() {  # panel where(menu|level) language WxH [child to show]
   local file="$out/$1${5:+-$5}_$3_$4.png" where=(--frames 14)
-  [[ "$2" == level ]] && where=(--frames 40 --level "$level")
+  [[ "$2" == level ]] && where=(--level "$level")  # the level preview ends the run once the panel shows
   if ! "$build/roomlock" --screenshot "$file" "${where[@]}" --windowed "$4" --scene start \
       --panel "$1" --language "$3" ${5:+--show "$5"} > "$out/.last.log" 2>&1; then
     echo "FAILED: $1 $3 $4 (see $out/.last.log)" >&2

@@ -9,6 +9,9 @@ uniform vec4 u_lightSpot[MAX_LIGHTS];   // xyz: the direction a spot shines; w: 
 uniform vec4 u_lightExtra[MAX_LIGHTS];  // x: cos of the inner half angle; y: 1 for the light of the shadow map
 
 uniform vec3 u_ambient;
+uniform vec3 u_envSky;      // what a mirror shows straight up, at the horizon and below (linear)
+uniform vec3 u_envHorizon;
+uniform vec3 u_envGround;
 uniform vec3 u_fogColor;
 uniform float u_fogDensity;
 
@@ -25,6 +28,21 @@ float ShadowFactor(vec3 worldPos, vec3 n) {
     return texture(u_shadowMap, vec3(p.xy, p.z - 0.0008));
 }
 
+// The surroundings seen along `dir`: a sky-to-ground gradient, flattened towards its mean on
+// rough surfaces (a blurred reflection).
+vec3 Environment(vec3 dir, float roughness) {
+    float y = dir.y;
+    vec3 sharp = y > 0.0 ? mix(u_envHorizon, u_envSky, pow(y, 0.6)) : mix(u_envHorizon, u_envGround, pow(-y, 0.4));
+    vec3 mean = (u_envSky + 2.0 * u_envHorizon + u_envGround) * 0.25;
+    return mix(sharp, mean, roughness * roughness);
+}
+
+// How much of the surroundings a surface mirrors (Schlick, damped by roughness).
+vec3 EnvFresnel(vec3 f0, float ndv, float roughness) {
+    float r = clamp(roughness, 0.0, 1.0);
+    return f0 + (max(vec3(1.0 - r), f0) - f0) * pow(1.0 - clamp(ndv, 0.0, 1.0), 5.0);
+}
+
 vec3 Shade(vec3 albedo, vec3 worldPos, vec3 n, float roughness, float metallic) {
     vec3 v = normalize(u_cameraPos - worldPos);
     vec3 diffuse = albedo * (1.0 - metallic);
@@ -34,7 +52,10 @@ vec3 Shade(vec3 albedo, vec3 worldPos, vec3 n, float roughness, float metallic) 
 
     // Light from above is a little stronger than light from below, as in a lit room.
     float hemi = mix(0.8, 1.0, n.y * 0.5 + 0.5);
-    vec3 color = u_ambient * hemi * (diffuse + f0 * metallic);
+    vec3 color = u_ambient * hemi * diffuse;
+    // Glossy surfaces mirror the surroundings; fully matte ones only take the ambient light.
+    vec3 mirrored = Environment(reflect(-v, n), roughness) * EnvFresnel(f0, dot(n, v), roughness);
+    color += mix(u_ambient * hemi * f0 * metallic, mirrored, 1.0 - clamp(roughness, 0.0, 1.0));
 
     for (int i = 0; i < MAX_LIGHTS; i++) {
         if (i >= u_lightCount) break;

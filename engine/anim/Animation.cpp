@@ -21,6 +21,7 @@ void Animation::AddClip(std::shared_ptr<AnimationClip> clip) {
 }
 
 bool Animation::Play() {
+    onEnd_ = nullptr;
     for (const auto& c : clips)
         if (c) {
             player_.Play(c, transform);
@@ -30,10 +31,12 @@ bool Animation::Play() {
     return false;
 }
 
-bool Animation::Play(const std::string& clipName) {
+bool Animation::Play(const std::string& clipName, std::function<void()> onEnd) {
+    onEnd_ = nullptr;
     for (const auto& c : clips)
         if (c && c->name == clipName) {
             player_.Play(c, transform);
+            onEnd_ = std::move(onEnd);
             return true;
         }
     Log::Error("Animation on '%s': no clip named '%s'", transform->GetPath().c_str(), clipName.c_str());
@@ -54,6 +57,11 @@ void Animation::Start() {
     }
 }
 
-void Animation::Update() { player_.Advance(Time::deltaTime() * speed); }
+void Animation::Update() {
+    if (!player_.Advance(Time::deltaTime() * speed) || !onEnd_) return;
+    auto done = std::move(onEnd_);  // the callback may play again and set a new one
+    onEnd_ = nullptr;
+    done();
+}
 
 }  // namespace eng

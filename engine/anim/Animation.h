@@ -1,11 +1,14 @@
 #pragma once
 // Animation: plays keyframed clips on its object and the children the clips name.
 //
-//   {"type": "Animation", "clips": ["Anims/chainsaw_cut"], "playAutomatically": false}
-//   GetComponent<Animation>()->Play("chainsaw_cut");
+//   {"type": "Animation", "clips": ["Animations/chainsaw_cut"], "playAutomatically": false}
+//   GetComponent<Animation>()->Play("chainsaw_cut", [this] { OnCutDone(); });
 //
 // A clip is named by its file's base name. One clip plays at a time; Play restarts it from
-// the beginning. The clip time runs on scaled game time times `speed`, in Update.
+// the beginning. The clip time runs on scaled game time times `speed`, in Update. `onEnd`
+// runs once, in the Update in which a clip that does not loop reaches its end (its start
+// when playing backwards); Stop or another Play drops it uncalled.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,9 +27,12 @@ public:
 
     // The first clip; false (logged) when there is none.
     bool Play();
-    // False (logged) when no clip has that name.
-    bool Play(const std::string& clipName);
-    void Stop() { player_.Stop(); }
+    // False (logged) when no clip has that name; `onEnd` is then dropped.
+    bool Play(const std::string& clipName, std::function<void()> onEnd = {});
+    void Stop() {
+        player_.Stop();
+        onEnd_ = nullptr;
+    }
     bool IsPlaying() const { return player_.IsPlaying(); }
     bool IsPlaying(const std::string& clipName) const;
     // 0..1 through the current clip.
@@ -42,6 +48,7 @@ protected:
 
 private:
     ClipPlayer player_;
+    std::function<void()> onEnd_;
 };
 
 }  // namespace eng

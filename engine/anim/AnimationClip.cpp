@@ -26,8 +26,12 @@ float Fraction(const AnimationClip::Key& a, const AnimationClip::Key& b, float t
     return span > 0 ? std::clamp((time - a.time) / span, 0.0f, 1.0f) : 1.0f;
 }
 
-bool ReadProperty(const std::string& s, AnimationClip::Property& p) {
-    if (s == "position" || s == "localPosition") p = AnimationClip::Property::Position;
+bool ReadProperty(const std::string& s, AnimationClip::Curve& curve) {
+    auto& p = curve.property;
+    if (s.rfind("material.", 0) == 0 && s.size() > 9) {
+        p = AnimationClip::Property::MaterialFloat;
+        curve.materialProperty = s.substr(9);
+    } else if (s == "position" || s == "localPosition") p = AnimationClip::Property::Position;
     else if (s == "rotation" || s == "localRotation" || s == "localEulerAngles") p = AnimationClip::Property::Rotation;
     else if (s == "scale" || s == "localScale") p = AnimationClip::Property::Scale;
     else return false;
@@ -86,23 +90,32 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const std::string& text, 
         }
         curve.path = c.value("path", std::string());
         if (!c.contains("property") || !c["property"].is_string() ||
-            !ReadProperty(c["property"].get<std::string>(), curve.property)) {
-            bad("needs \"property\": \"position\", \"rotation\" or \"scale\"");
+            !ReadProperty(c["property"].get<std::string>(), curve)) {
+            bad("needs \"property\": \"position\", \"rotation\", \"scale\" or \"material.<name>\"");
             continue;
         }
+        const bool scalar = curve.property == Property::MaterialFloat;
+        if (c.contains("slot")) {
+            if (!scalar || !c["slot"].is_number_integer() || c["slot"].get<int>() < 0) {
+                bad("has a \"slot\" that is not a material index >= 0 of a material curve");
+                continue;
+            }
+            curve.materialSlot = c["slot"].get<int>();
+        }
         if (!c.contains("keys") || !c["keys"].is_array() || c["keys"].empty()) {
-            bad("needs \"keys\": [[time, x, y, z], ...]");
+            bad(scalar ? "needs \"keys\": [[time, value], ...]" : "needs \"keys\": [[time, x, y, z], ...]");
             continue;
         }
         bool ok = true;
+        const size_t width = scalar ? 2 : 4;
         for (const auto& k : c["keys"]) {
-            if (!k.is_array() || k.size() != 4 || !std::all_of(k.begin(), k.end(), [](auto& v) { return v.is_number(); })) {
+            if (!k.is_array() || k.size() != width || !std::all_of(k.begin(), k.end(), [](auto& v) { return v.is_number(); })) {
                 ok = false;
                 break;
             }
             Key key;
             key.time = k[0].get<float>();
-            key.value = {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()};
+            key.value = scalar ? Vec3(k[1].get<float>(), 0, 0) : Vec3(k[1].get<float>(), k[2].get<float>(), k[3].get<float>());
             if (!std::isfinite(key.time) || key.time < 0) {
                 ok = false;
                 break;
@@ -111,7 +124,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const std::string& text, 
             curve.keys.push_back(key);
         }
         if (!ok) {
-            bad("has a key that is not [time >= 0, x, y, z]");
+            bad(scalar ? "has a key that is not [time >= 0, value]" : "has a key that is not [time >= 0, x, y, z]");
             continue;
         }
         std::stable_sort(curve.keys.begin(), curve.keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });

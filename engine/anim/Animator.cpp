@@ -32,7 +32,8 @@ bool Animator::HasState(const std::string& name) const {
     return Resolve(name, clip, s);
 }
 
-bool Animator::Play(const std::string& name, float normalizedTime) {
+bool Animator::Play(const std::string& name, float normalizedTime, std::function<void()> onEnd) {
+    onEnd_ = nullptr;
     std::shared_ptr<AnimationClip> clip;
     float s = 1;
     if (!Resolve(name, clip, s)) {
@@ -42,6 +43,7 @@ bool Animator::Play(const std::string& name, float normalizedTime) {
     state_ = name;
     stateSpeed_ = s;
     player_.Play(std::move(clip), transform, normalizedTime);
+    onEnd_ = std::move(onEnd);
     return true;
 }
 
@@ -51,6 +53,11 @@ void Animator::Start() {
     if (!first.empty()) Play(first);
 }
 
-void Animator::Update() { player_.Advance(Time::deltaTime() * speed * stateSpeed_); }
+void Animator::Update() {
+    if (!player_.Advance(Time::deltaTime() * speed * stateSpeed_) || !onEnd_) return;
+    auto done = std::move(onEnd_);  // the callback may play again and set a new one
+    onEnd_ = nullptr;
+    done();
+}
 
 }  // namespace eng

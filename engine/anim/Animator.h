@@ -1,12 +1,14 @@
 #pragma once
 // Animator: plays named states, each a clip, with one playback speed (negative plays back).
 //
-//   {"type": "Animator", "controller": "Anims/door", "speed": 1}
+//   {"type": "Animator", "controller": "Animations/door", "speed": 1}
 //   GetComponent<Animator>()->Play("Open");
 //
 // The states are the controller's, then one per entry of `clips` named after the clip. A
-// state that ends stays on its last pose (a looping clip goes round). Time runs in Update on
-// scaled game time.
+// state that ends stays on its last pose (a looping clip goes round) and runs the `onEnd`
+// given to its Play once; another Play drops it uncalled. Time runs in Update on scaled game
+// time.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +28,7 @@ public:
     float speed = 1;           // may change while playing; 0 holds, negative plays back
 
     // From `normalizedTime` (0..1) of the state; false (logged) for an unknown state.
-    bool Play(const std::string& stateName, float normalizedTime = 0);
+    bool Play(const std::string& stateName, float normalizedTime = 0, std::function<void()> onEnd = {});
     bool HasState(const std::string& stateName) const;
     const std::string& CurrentState() const { return state_; }
     bool IsPlaying() const { return player_.IsPlaying(); }
@@ -42,6 +44,7 @@ private:
     ClipPlayer player_;
     std::string state_;
     float stateSpeed_ = 1;
+    std::function<void()> onEnd_;
 };
 
 }  // namespace eng

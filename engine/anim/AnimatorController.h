@@ -1,10 +1,10 @@
 #pragma once
 // AnimatorController: the named states of an Animator, each a clip. Files are ".controller"
-// JSON ("Anims/door"):
+// JSON ("Animations/door"):
 //
 //   {"defaultState": "Closed",
-//    "states": [{"name": "Open", "clip": "Anims/door_open", "speed": 1},
-//               {"name": "Closed", "clip": "Anims/door_closed"}]}
+//    "states": [{"name": "Open", "clip": "Animations/door_open", "speed": 1},
+//               {"name": "Closed", "clip": "Animations/door_closed"}]}
 //
 // A state without "name" is named after its clip. States whose clip is missing are logged and
 // left out.

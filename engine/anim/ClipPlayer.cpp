@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace eng {
@@ -19,7 +22,17 @@ void ClipPlayer::Play(std::shared_ptr<AnimationClip> clip, Transform* root, floa
                        root->GetPath().c_str(), curve.path.c_str());
             continue;
         }
-        bindings_.push_back({target, &curve});
+        MeshRenderer* renderer = nullptr;
+        if (curve.property == AnimationClip::Property::MaterialFloat) {
+            renderer = target->gameObject->GetComponent<MeshRenderer>();
+            if (!renderer || curve.materialSlot >= renderer->materialCount()) {
+                Log::Error("animation '%s' on '%s': '%s' has no material %d for '%s'; that curve is skipped",
+                           clip_->name.c_str(), root->GetPath().c_str(), target->GetPath().c_str(), curve.materialSlot,
+                           curve.materialProperty.c_str());
+                continue;
+            }
+        }
+        bindings_.push_back({target, renderer, &curve});
     }
     SetNormalizedTime(normalizedTime);
 }
@@ -35,14 +48,14 @@ void ClipPlayer::SetNormalizedTime(float n) {
     Sample();
 }
 
-void ClipPlayer::Advance(float dt) {
-    if (!playing_ || !clip_) return;
+bool ClipPlayer::Advance(float dt) {
+    if (!playing_ || !clip_) return false;
     const float len = clip_->length;
     if (len <= 0) {
         time_ = 0;
         if (!clip_->loop) playing_ = false;
         Sample();
-        return;
+        return !playing_;
     }
     time_ += dt;
     if (clip_->loop) {
@@ -56,6 +69,7 @@ void ClipPlayer::Advance(float dt) {
         playing_ = false;
     }
     Sample();
+    return !playing_;
 }
 
 void ClipPlayer::Sample() {
@@ -66,6 +80,11 @@ void ClipPlayer::Sample() {
             case AnimationClip::Property::Position: t->SetLocalPosition(b.curve->SampleVec(time_)); break;
             case AnimationClip::Property::Rotation: t->SetLocalRotation(b.curve->SampleRotation(time_)); break;
             case AnimationClip::Property::Scale: t->SetLocalScale(b.curve->SampleVec(time_)); break;
+            case AnimationClip::Property::MaterialFloat:
+                if (MeshRenderer* r = b.renderer.Get())
+                    if (Material* m = r->material(b.curve->materialSlot))
+                        m->SetFloat(b.curve->materialProperty, b.curve->SampleVec(time_).x);
+                break;
         }
     }
 }

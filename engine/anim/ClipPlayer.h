@@ -8,6 +8,7 @@
 
 namespace eng {
 
+class MeshRenderer;
 class Transform;
 
 class ClipPlayer {
@@ -17,8 +18,9 @@ public:
     void Play(std::shared_ptr<AnimationClip> clip, Transform* root, float normalizedTime = 0);
     void Stop() { playing_ = false; }
     // Moves the clip time by `dt` seconds (negative plays backwards) and poses the objects. A
-    // looping clip wraps; another stops at its end (or at its start going backwards).
-    void Advance(float dt);
+    // looping clip wraps; another stops at its end (or at its start going backwards), and
+    // only then does Advance answer true.
+    bool Advance(float dt);
 
     bool IsPlaying() const { return playing_; }
     const std::shared_ptr<AnimationClip>& Clip() const { return clip_; }
@@ -31,6 +33,7 @@ private:
     void Sample();
     struct Binding {
         Ref<Transform> target;
+        Ref<MeshRenderer> renderer;  // material curves
         const AnimationClip::Curve* curve;
     };
     std::shared_ptr<AnimationClip> clip_;

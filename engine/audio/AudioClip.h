@@ -1,5 +1,5 @@
 #pragma once
-// AudioClip: decoded sound (OGG through stb_vorbis, or WAV), 16-bit PCM. "Voices/step".
+// AudioClip: decoded sound (OGG through libvorbisfile, or WAV), 16-bit PCM. "Voices/step".
 //
 // Decoding runs on whichever thread loads the resource (scene loads preload on a worker), so
 // it makes no device calls; the audio device creates its buffer lazily on the main thread the

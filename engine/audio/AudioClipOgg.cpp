@@ -1,17 +1,20 @@
-// OGG Vorbis reader over stb_vorbis (the shared libstb provides the implementation).
+// OGG Vorbis reader over libvorbisfile, the reference decoder (it survives damaged streams that
+// made other decoders free what they never allocated).
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+
+#include <vorbis/vorbisfile.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
 
 namespace eng {
 
 namespace {
 // Walks the Ogg pages: the file must be whole pages ending with the end-of-stream page.
-// stb_vorbis stops quietly at a cut, so without this a truncated file would load as a
+// The decoder stops quietly at a cut, so without this a truncated file would load as a
 // shorter sound.
 const char* CheckOggPages(std::string_view b) {
     size_t pos = 0;
@@ -34,6 +37,32 @@ const char* CheckOggPages(std::string_view b) {
 }
 }  // namespace
 
+namespace {
+// libvorbisfile reads from our bytes in memory.
+struct MemoryFile {
+    std::string_view bytes;
+    size_t pos = 0;
+};
+size_t MemRead(void* out, size_t size, size_t count, void* src) {
+    auto* m = static_cast<MemoryFile*>(src);
+    size_t want = size * count;
+    size_t n = std::min(want, m->bytes.size() - m->pos);
+    if (n) std::memcpy(out, m->bytes.data() + m->pos, n);
+    m->pos += n;
+    return size ? n / size : 0;
+}
+int MemSeek(void* src, ogg_int64_t offset, int whence) {
+    auto* m = static_cast<MemoryFile*>(src);
+    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->pos)
+                                                                   : static_cast<ogg_int64_t>(m->bytes.size());
+    ogg_int64_t to = base + offset;
+    if (to < 0 || to > static_cast<ogg_int64_t>(m->bytes.size())) return -1;
+    m->pos = static_cast<size_t>(to);
+    return 0;
+}
+long MemTell(void* src) { return static_cast<long>(static_cast<MemoryFile*>(src)->pos); }
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::DecodeOgg(std::string_view bytes, const std::string& file) {
     auto refuse = [&](const char* why) -> std::shared_ptr<AudioClip> {
         Log::Error("audio clip '%s' refused: %s", file.c_str(), why);
@@ -43,30 +72,38 @@ std::shared_ptr<AudioClip> AudioClip::DecodeOgg(std::string_view bytes, const st
     if (bytes.size() > 0x7fffffff) return refuse("file too large");
     if (const char* why = CheckOggPages(bytes)) return refuse(why);
 
-    int error = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                           static_cast<int>(bytes.size()), &error, nullptr);
-    if (!v) return refuse("not a readable Vorbis stream");
-    stb_vorbis_info info = stb_vorbis_get_info(v);
-    if (info.channels != 1 && info.channels != 2) {
-        stb_vorbis_close(v);
-        return refuse("only mono and stereo are read");
-    }
+    MemoryFile mem{bytes};
+    OggVorbis_File vf;
+    ov_callbacks io{MemRead, MemSeek, nullptr, MemTell};
+    if (ov_open_callbacks(&mem, &vf, nullptr, 0, io) != 0) return refuse("not a readable Vorbis stream");
+    // From here on vf is open and ov_clear releases everything it holds, whatever went wrong.
+    struct Close {
+        OggVorbis_File* f;
+        ~Close() { ov_clear(f); }
+    } close{&vf};
+    vorbis_info* info = ov_info(&vf, -1);
+    if (!info || (info->channels != 1 && info->channels != 2)) return refuse("only mono and stereo are read");
+    if (info->rate <= 0 || info->rate > 192000) return refuse("unusable sample rate");
+    const int channels = info->channels;
     std::vector<int16_t> samples;
-    unsigned expected = stb_vorbis_stream_length_in_samples(v);
-    if (expected > 0 && expected < (1u << 28)) samples.reserve(static_cast<size_t>(expected) * info.channels);
-    std::vector<short> chunk(4096 * static_cast<size_t>(info.channels));
+    ogg_int64_t expected = ov_pcm_total(&vf, -1);
+    if (expected > 0 && expected < (1 << 28)) samples.reserve(static_cast<size_t>(expected) * channels);
+    std::vector<char> chunk(8192 * sizeof(int16_t));
+    int section = 0;
     for (;;) {
-        int frames = stb_vorbis_get_samples_short_interleaved(v, info.channels, chunk.data(), static_cast<int>(chunk.size()));
-        if (frames <= 0) break;
-        samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<ptrdiff_t>(frames) * info.channels);
+        long got = ov_read(&vf, chunk.data(), static_cast<int>(chunk.size()), 0, 2, 1, &section);
+        if (got == 0) break;
+        if (got < 0) return refuse("damaged audio data");
+        vorbis_info* cur = ov_info(&vf, section);
+        if (!cur || cur->channels != channels) return refuse("the channel count changes inside the stream");
+        size_t n = static_cast<size_t>(got) / sizeof(int16_t);
+        size_t at = samples.size();
+        samples.resize(at + n);
+        std::memcpy(samples.data() + at, chunk.data(), n * sizeof(int16_t));
+        if (samples.size() > (size_t{1} << 30)) return refuse("longer than a sound clip may be");
     }
-    int decodeError = stb_vorbis_get_error(v);
-    stb_vorbis_close(v);
-    if (decodeError != VORBIS__no_error && decodeError != VORBIS_need_more_data)
-        return refuse("damaged audio data");
     if (samples.empty()) return refuse("no audio in the stream");
-    return FromSamples("", info.channels, static_cast<int>(info.sample_rate), std::move(samples));
+    return FromSamples("", channels, static_cast<int>(info->rate), std::move(samples));
 }
 
 }  // namespace eng

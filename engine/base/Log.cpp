@@ -57,6 +57,11 @@ void Log::SetSink(Sink sink, void* user) {
     gSink = sink;
     gSinkUser = user;
 }
+Log::Sink Log::CurrentSink(void** user) {
+    std::lock_guard lock(gMutex);
+    if (user) *user = gSinkUser;
+    return gSink;
+}
 int Log::ErrorCount() { return gErrorCount; }
 
 namespace detail {

@@ -24,6 +24,8 @@ public:
     // Tests capture what was logged.
     using Sink = void (*)(LogLevel, const std::string&, void* user);
     static void SetSink(Sink sink, void* user);
+    // The sink set now (to put it back after capturing for a while).
+    static Sink CurrentSink(void** user);
     static int ErrorCount();  // errors written since start (counted even when off)
 };
 

@@ -17,12 +17,42 @@ float DeltaAngle(float a, float b) {
 
 Quat AngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * DEG2RAD, glm::normalize(axis)); }
 
-Quat Euler(Vec3 d) {
-    Quat qx = glm::angleAxis(d.x * DEG2RAD, Vec3(1, 0, 0));
-    Quat qy = glm::angleAxis(d.y * DEG2RAD, Vec3(0, 1, 0));
-    Quat qz = glm::angleAxis(d.z * DEG2RAD, Vec3(0, 0, 1));
-    return qy * qx * qz;
+namespace {
+
+// A turn about one axis. Right angles get exact sines and cosines so that content turned by
+// 90, 180 or 270 degrees reads back exactly (sin(pi) in floats is not 0).
+Quat AxisTurn(float degrees, int axis) {
+    float c, s;
+    float quarters = degrees / 90.0f;
+    if (std::isfinite(quarters) && quarters == std::floor(quarters) && std::fabs(quarters) < 1e6f) {
+        constexpr float R = 0.70710678118654752f;
+        static constexpr float kCos[8] = {1, R, 0, -R, -1, -R, 0, R};  // of k * 45 degrees
+        static constexpr float kSin[8] = {0, R, 1, R, 0, -R, -1, -R};
+        int k = static_cast<int>(quarters) % 8;
+        if (k < 0) k += 8;
+        c = kCos[k];
+        s = kSin[k];
+    } else {
+        float half = degrees * DEG2RAD * 0.5f;
+        c = std::cos(half);
+        s = std::sin(half);
+    }
+    Quat q(c, 0, 0, 0);
+    if (axis == 0) q.x = s;
+    else if (axis == 1) q.y = s;
+    else q.z = s;
+    return q;
 }
+
+// Angles within float noise of a right angle are that right angle.
+float SnapRightAngle(float degrees) {
+    float r = std::round(degrees / 90.0f) * 90.0f;
+    return std::fabs(degrees - r) < 1e-3f ? r : degrees;
+}
+
+}  // namespace
+
+Quat Euler(Vec3 d) { return AxisTurn(d.y, 1) * AxisTurn(d.x, 0) * AxisTurn(d.z, 2); }
 
 Vec3 ToEuler(const Quat& qIn) {
     // Decompose R = Ry * Rx * Rz.
@@ -41,7 +71,8 @@ Vec3 ToEuler(const Quat& qIn) {
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0;
     }
-    return {Repeat360(x * RAD2DEG), Repeat360(y * RAD2DEG), Repeat360(z * RAD2DEG)};
+    return {Repeat360(SnapRightAngle(x * RAD2DEG)), Repeat360(SnapRightAngle(y * RAD2DEG)),
+            Repeat360(SnapRightAngle(z * RAD2DEG))};
 }
 
 Vec3 Forward() { return {0, 0, 1}; }

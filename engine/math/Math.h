@@ -51,10 +51,10 @@ float Repeat360(float degrees);
 // Signed smallest difference b - a in (-180, 180].
 float DeltaAngle(float a, float b);
 
-// Quaternion from Euler degrees, applied Z, then X, then Y.
+// Quaternion from Euler degrees, applied Z, then X, then Y; exact for right angles.
 Quat Euler(Vec3 degrees);
 inline Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
-// Euler degrees of a rotation, each in [0, 360).
+// Euler degrees of a rotation, each in [0, 360); within 0.001 of a right angle reads as it.
 Vec3 ToEuler(const Quat& q);
 Quat AngleAxis(float degrees, Vec3 axis);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/serialize/FieldIO.h"
@@ -217,6 +218,7 @@ bool Physics::Raycast(const Ray& rayIn, RaycastHit& hit, float maxDistance, int 
 
 void Rigidbody::OnEnable() {
     resting_ = false;
+    fallen_ = 0;
     Bodies().push_back(this);
 }
 void Rigidbody::OnDisable() { std::erase(Bodies(), this); }
@@ -228,17 +230,26 @@ void Rigidbody::StepAll(float dt) {
         if (b->isKinematic || b->resting_ || !b->IsActiveAndEnabled()) continue;
         if (b->useGravity) b->velocity += Physics::gravity * dt;
         Vec3 move = b->velocity * dt;
-        Collider* own = b->GetComponent<Collider>();
-        Vec3 mn(0), mx(0);
-        if (own) own->WorldBounds(mn, mx);
-        else mn = mx = b->transform->position();
+        // The body's extent: its own solid colliders and those of its children (a model whose
+        // collider sits on a child part), else its pivot.
+        Vec3 mn(std::numeric_limits<float>::infinity()), mx(-std::numeric_limits<float>::infinity());
+        bool sized = false;
+        for (Collider* c : Colliders()) {
+            if (c->isTrigger || !c->transform->IsChildOf(b->transform)) continue;
+            Vec3 cmn, cmx;
+            c->WorldBounds(cmn, cmx);
+            mn = glm::min(mn, cmn);
+            mx = glm::max(mx, cmx);
+            sized = true;
+        }
+        if (!sized) mn = mx = b->transform->position();
         // Land on the highest top surface below the body that it would pass this step.
         if (move.y < 0) {
             float bottom = mn.y;
             float target = bottom + move.y;
             float landY = -std::numeric_limits<float>::infinity();
             for (Collider* c : Colliders()) {
-                if (c == own || c->isTrigger || c->transform->IsChildOf(b->transform)) continue;
+                if (c->isTrigger || c->transform->IsChildOf(b->transform)) continue;
                 Vec3 cmn, cmx;
                 c->WorldBounds(cmn, cmx);
                 bool overlapsXZ = mx.x > cmn.x && mn.x < cmx.x && mx.z > cmn.z && mn.z < cmx.z;
@@ -252,6 +263,14 @@ void Rigidbody::StepAll(float dt) {
             }
         }
         b->transform->SetPosition(b->transform->position() + move);
+        b->fallen_ += b->resting_ ? 0 : std::max(0.0f, -move.y);
+        if (b->fallen_ > kMaxFall) {
+            // Nothing below it: a content fault. Stop it rather than fall for ever.
+            Log::Error("Rigidbody on '%s' fell %.0f m without landing on a collider; stopped there",
+                       b->transform->GetPath().c_str(), kMaxFall);
+            b->velocity = Vec3(0);
+            b->resting_ = true;
+        }
     }
 }
 

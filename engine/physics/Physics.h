@@ -54,14 +54,21 @@ protected:
     void LocalBounds(Vec3& min, Vec3& max) const override;
 };
 
+// Lands on the highest collider top below its extent (its own and its children's solid
+// colliders), however far it moves in one step; a body that falls kMaxFall metres without
+// landing is stopped with a content error.
 class Rigidbody : public Component {
 public:
+    static constexpr float kMaxFall = 200;  // metres
     bool useGravity = true;
     bool isKinematic = false;
     bool freezeRotation = true;  // always frozen; kept for scene files
     Vec3 velocity{0};
     bool IsSleeping() const { return resting_; }
-    void WakeUp() { resting_ = false; }
+    void WakeUp() {
+        resting_ = false;
+        fallen_ = 0;
+    }
     // Moves every awake body by one step (called by the engine each frame).
     static void StepAll(float dt);
 
@@ -71,6 +78,7 @@ protected:
 
 private:
     bool resting_ = false;
+    float fallen_ = 0;  // metres since enabled or woken
 };
 
 struct RaycastHit {

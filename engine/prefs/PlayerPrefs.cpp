@@ -35,6 +35,8 @@ struct Store {
     sqlite3* db = nullptr;
     bool opened = false;  // an open was tried (successful or in memory)
     bool inMemory = false;
+    std::string problem;  // what was said to the player about the store, once a run
+    int batchDepth = 0;  // open Batch scopes; the outermost one commits
     std::string file;
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* put = nullptr;
@@ -69,6 +71,16 @@ bool IsDamage(int rc) {
     return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
 
+bool HasOurLayout(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &st, nullptr) != SQLITE_OK) return false;
+    std::string columns;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (const unsigned char* name = sqlite3_column_text(st, 1)) columns += std::string(reinterpret_cast<const char*>(name)) + ",";
+    sqlite3_finalize(st);
+    return columns == "key,kind,ival,fval,sval,";
+}
+
 // Opens `file` (":memory:" too) and prepares everything. Damaged: the file is not a sound
 // database (it may be moved aside); Failed: anything else (permissions, disk), left alone.
 OpenResult OpenAt(Store& s, const std::string& file, std::string& why) {
@@ -79,6 +91,11 @@ OpenResult OpenAt(Store& s, const std::string& file, std::string& why) {
         return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     }
     sqlite3_extended_result_codes(s.db, 1);
+    if (file != ":memory:" && sqlite3_db_readonly(s.db, "main") == 1) {
+        why = "the store file is read-only";
+        CloseDb(s);
+        return OpenResult::Failed;
+    }
     sqlite3_busy_timeout(s.db, 2000);
     auto fail = [&](const char* step, int code) {
         why = std::string(step) + ": " + sqlite3_errmsg(s.db);
@@ -105,6 +122,13 @@ OpenResult OpenAt(Store& s, const std::string& file, std::string& why) {
     if ((rc = exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail("synchronous", rc);
     rc = exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT)");
     if (rc != SQLITE_OK) return fail("create table", rc);
+    // A "prefs" table of another shape (another program's, an older layout) cannot be used: it is
+    // treated like a damaged file and set aside, not silently replaced by memory.
+    if (!HasOurLayout(s.db)) {
+        why = "the store's table has another layout";
+        CloseDb(s);
+        return OpenResult::Damaged;
+    }
     struct {
         sqlite3_stmt** st;
         const char* sql;
@@ -151,10 +175,50 @@ bool MoveAside(const std::string& file) {
     return true;
 }
 
+// Said once to the player (stderr, and the game shows StorageProblem) as well as logged.
+void Speak(Store& s, const std::string& text) {
+    Log::Error("preferences: %s", text.c_str());
+    if (s.problem.empty()) {
+        s.problem = text;
+        std::fprintf(stderr, "roomlock: %s\n", text.c_str());
+    }
+}
+
+// Copies what an existing store on disk holds into the open in-memory store, reading the file
+// without writing anything next to it (a read-only or full folder).
+bool CopyDiskStore(Store& s, const std::string& file) {
+    std::error_code ec;
+    if (file.empty() || !fs::exists(file, ec)) return false;
+    sqlite3* disk = nullptr;
+    std::string uri = "file:" + file + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &disk, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(disk);
+        return false;
+    }
+    bool ok = HasOurLayout(disk);
+    if (ok) {
+        ok = sqlite3_exec(s.db, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_stmt* read = nullptr;
+        ok = ok && sqlite3_prepare_v2(disk, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &read, nullptr) == SQLITE_OK;
+        while (ok && sqlite3_step(read) == SQLITE_ROW) {
+            for (int c = 0; c < 5; c++) sqlite3_bind_value(s.put, c + 1, sqlite3_column_value(read, c));
+            ok = sqlite3_step(s.put) == SQLITE_DONE;
+            sqlite3_reset(s.put);
+            sqlite3_clear_bindings(s.put);
+        }
+        sqlite3_finalize(read);
+    }
+    sqlite3_close_v2(disk);
+    return ok;
+}
+
 void InMemory(Store& s, const std::string& why) {
-    Log::Error("preferences: %s; this run keeps its settings in memory and they will not be saved", why.c_str());
     std::string ignored;
     s.inMemory = OpenAt(s, ":memory:", ignored) == OpenResult::Ok;
+    if (s.inMemory && CopyDiskStore(s, s.file))
+        Speak(s, why + "; your progress is shown but nothing new can be saved until the folder can be written");
+    else
+        Speak(s, why + "; this run keeps its settings in memory and they will not be saved");
 }
 
 void InstallResetHook() {
@@ -229,6 +293,9 @@ int Run(sqlite3_stmt* Store::*which, const std::string& key, const Bind& bind, c
         sqlite3_clear_bindings(st);
         if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
         if (attempt == 0 && IsDamage(rc) && (s = Recover(*s))) continue;
+        if (int base = rc & 0xff; !s->inMemory && (base == SQLITE_FULL || base == SQLITE_READONLY || base == SQLITE_IOERR))
+            Speak(*s, base == SQLITE_FULL ? "the disk holding your progress is full; new progress is not being saved"
+                                          : "your progress cannot be written to '" + s->file + "'; new progress is not being saved");
         Log::Error("preferences: '%s' failed on '%s': %s", key.c_str(), s && s->inMemory ? ":memory:" : S().file.c_str(),
                    s ? sqlite3_errmsg(s->db) : sqlite3_errstr(rc));
         return rc;
@@ -346,9 +413,39 @@ std::string PlayerPrefs::DataDir() {
 
 std::string PlayerPrefs::FilePath() { return (fs::path(DataDir()) / "prefs.sqlite").string(); }
 
+namespace {
+void ExecBatch(const char* sql) {
+    Store* s = Open();
+    if (!s) return;
+    if (sqlite3_exec(s->db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        Log::Error("preferences: %s failed on '%s': %s", sql, s->inMemory ? ":memory:" : s->file.c_str(), sqlite3_errmsg(s->db));
+}
+}  // namespace
+
+PlayerPrefs::Batch::Batch() {
+    std::lock_guard lock(S().mutex);
+    if (S().batchDepth++ == 0) ExecBatch("BEGIN IMMEDIATE");
+}
+
+PlayerPrefs::Batch::~Batch() {
+    std::lock_guard lock(S().mutex);
+    Store& s = S();
+    if (s.batchDepth == 0) return;  // the store was closed inside the scope (and committed then)
+    if (--s.batchDepth == 0 && s.db && !sqlite3_get_autocommit(s.db)) ExecBatch("COMMIT");
+}
+
+std::string PlayerPrefs::StorageProblem() {
+    std::lock_guard lock(S().mutex);
+    Open();
+    return S().problem;
+}
+
 void PlayerPrefs::Close() {
     std::lock_guard lock(S().mutex);
     Store& s = S();
+    s.problem.clear();
+    if (s.db && !sqlite3_get_autocommit(s.db)) ExecBatch("COMMIT");
+    s.batchDepth = 0;
     CloseDb(s);
     s.opened = false;
     s.inMemory = false;

@@ -21,6 +21,22 @@ public:
     static void DeleteAll();
     static void Save();  // a no-op: every write is already committed
 
+    // What one event writes together is committed together: writes inside the scope of a Batch
+    // become one transaction, committed when the outermost Batch ends (a crash before that keeps
+    // none of them). Batches nest.
+    //   { PlayerPrefs::Batch batch; SetInt("LEVEL_PASS_3", 1); SetInt("USER_EYE_NUM", eyes); }
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
+    // "" while the store works; otherwise what the player should be told, once (the data folder
+    // cannot be written or the store cannot be used). Also said on stderr when it happens.
+    static std::string StorageProblem();
+
     // Where the store lives; takes effect on the next access (closes an open store).
     static void SetDataDir(const std::string& dir);
     static std::string DataDir();

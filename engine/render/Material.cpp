@@ -81,6 +81,7 @@ std::shared_ptr<Material> Material::Clone() const {
     m->roughness = roughness;
     m->metallic = metallic;
     m->transparent = transparent;
+    m->additive = additive;
     m->doubleSided = doubleSided;
     m->tiling = tiling;
     m->offset = offset;
@@ -154,6 +155,10 @@ std::shared_ptr<Material> Material::FromJson(const std::string& text, const std:
             num(v, k, m->metallic);
         } else if (k == "transparent") {
             flag(v, k, m->transparent);
+        } else if (k == "blend") {
+            if (v == "additive") m->additive = true;
+            else if (v == "alpha") m->additive = false;
+            else bad(k, "\"alpha\" or \"additive\"");
         } else if (k == "doubleSided") {
             flag(v, k, m->doubleSided);
         } else if (k == "tiling") {

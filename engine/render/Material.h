@@ -6,6 +6,7 @@
 //    "texture": "Textures/wood",      // resource path; a missing one draws a checker
 //    "emissive": [0, 0, 0],  "roughness": 0.8,  "metallic": 0,
 //    "transparent": false,  "doubleSided": false,
+//    "blend": "alpha",                // transparent ones: "alpha" or "additive" (glows, flames)
 //    "tiling": [1, 1],  "offset": [0, 0],
 //    "floats": {"_BloodAmount": 0},  "colors": {"_RevealColor": [0.6, 0, 0, 1]},
 //    "textures": {"_RevealTex": "Textures/marks"}}
@@ -38,6 +39,7 @@ public:
     float roughness = 0.8f;  // 0 glossy … 1 matte
     float metallic = 0;
     bool transparent = false;  // blended, drawn back to front after the opaque ones
+    bool additive = false;     // blended ones add their light instead of covering ("blend": "additive")
     bool doubleSided = false;
     Vec2 tiling{1, 1};
     Vec2 offset{0, 0};

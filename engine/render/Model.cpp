@@ -30,7 +30,9 @@ constexpr uint32_t MAX_STRING = 4096;
 
 class Writer {
 public:
-    void Bytes(const void* p, size_t n) { out.append(static_cast<const char*>(p), n); }
+    void Bytes(const void* p, size_t n) {
+        if (n) out.append(static_cast<const char*>(p), n);
+    }
     void U32(uint32_t v) { Bytes(&v, 4); }
     void U8(uint8_t v) { Bytes(&v, 1); }
     void F32(float v) { Bytes(&v, 4); }
@@ -51,6 +53,7 @@ public:
     bool ok = true;
     bool Bytes(void* p, size_t n) {
         if (!ok || n > d_.size() - pos_) return ok = false;
+        if (n == 0) return true;  // an empty part's vector has no storage: nothing to copy into
         std::memcpy(p, d_.data() + pos_, n);
         pos_ += n;
         return true;

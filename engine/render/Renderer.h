@@ -17,6 +17,7 @@ struct RenderStats {
     int triangles = 0;
     int culled = 0;     // renderers outside every camera's view
     int lights = 0;     // lights sent to the shaders
+    int particles = 0;  // particle quads drawn
 };
 
 struct RendererOptions {

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include <stb_image.h>
@@ -10,8 +11,35 @@
 
 namespace eng {
 
+namespace {
+// The formats we ship (PNG, and JPEG from the furniture archives) by their first bytes: stb
+// would also take a TGA, whose header says nothing trustworthy, under any name.
+bool IsShippedImageFormat(const std::string& file) {
+    unsigned char head[8] = {};
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n == 8 && std::memcmp(head, png, 8) == 0) return true;
+    return n >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff;
+}
+}  // namespace
+
 std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& file) {
     int w = 0, h = 0, channels = 0;
+    if (!IsShippedImageFormat(file)) {
+        Log::Error("cannot decode image '%s': not a PNG or JPEG file", file.c_str());
+        return nullptr;
+    }
+    if (!stbi_info(file.c_str(), &w, &h, &channels)) {
+        Log::Error("cannot decode image '%s': %s", file.c_str(), stbi_failure_reason());
+        return nullptr;
+    }
+    if (w <= 0 || h <= 0 || w > MAX_SIZE || h > MAX_SIZE) {
+        Log::Error("cannot decode image '%s': %dx%d is beyond %dx%d", file.c_str(), w, h, MAX_SIZE, MAX_SIZE);
+        return nullptr;
+    }
     stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
     if (!data) {
         Log::Error("cannot decode image '%s': %s", file.c_str(), stbi_failure_reason());

@@ -25,6 +25,7 @@ public:
     TextureWrap wrap = TextureWrap::Repeat;
 
     static std::vector<std::string> Extensions() { return {".png", ".jpg", ".jpeg"}; }
+    static constexpr int MAX_SIZE = 8192;  // pixels per side; larger is a damaged or foreign file
     static std::shared_ptr<Texture> LoadFromFile(const std::string& file);
     static std::shared_ptr<Texture> FromPixels(int w, int h, const uint8_t* rgba);
     // A visible magenta/black checker, shown where a texture is missing.

@@ -54,7 +54,10 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
     std::vector<std::pair<const Component*, Component*>> pairs;
     World::Get().BeginConstruction();
     GameObject* root = CopyStructure(original, parent, ctx, pairs);
-    for (auto& [src, dst] : pairs) {
+    for (auto& pair : pairs) {
+        // Not a structured binding: clang 14 (the browser build) cannot capture one in a lambda.
+        const Component* src = pair.first;
+        Component* dst = pair.second;
         const ComponentTypeInfo* info = ComponentRegistry::Find(std::type_index(typeid(*src)));
         if (!info) continue;
         ComponentRegistry::ForEachField(*info, [&](const FieldInfo& f) { f.copy(*dst, *src, ctx); });

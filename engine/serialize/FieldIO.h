@@ -7,6 +7,7 @@
 // Ref<Transform> and Ref<AnyComponent> (paths), and std::shared_ptr<R> of a Resource type
 // (resource paths, loaded through Resources and preloaded on the loading thread).
 #include <memory>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -108,8 +109,19 @@ struct FieldIO {
                 ctx.Error("expected an enum name or number, found " + detail::JsonTypeName(j));
             }
         } else if constexpr (std::is_integral_v<T>) {
-            if (j.is_number()) v = static_cast<T>(j.get<double>());
-            else ctx.Error("expected a number, found " + detail::JsonTypeName(j));
+            if (j.is_number()) {
+                // Out of the type's range would be undefined: keep the nearest value and say so.
+                double d = j.get<double>();
+                constexpr double lo = static_cast<double>(std::numeric_limits<T>::lowest());
+                constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
+                if (!(d >= lo && d <= hi)) {
+                    ctx.Error("number out of range");
+                    d = d < lo ? lo : hi;
+                }
+                v = static_cast<T>(d);
+            } else {
+                ctx.Error("expected a number, found " + detail::JsonTypeName(j));
+            }
         } else if constexpr (std::is_floating_point_v<T>) {
             if (j.is_number()) v = j.get<T>();
             else ctx.Error("expected a number, found " + detail::JsonTypeName(j));
@@ -133,7 +145,8 @@ struct FieldIO {
         } else if constexpr (std::is_same_v<T, Quat>) {
             if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
                 v = math::Euler(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-            else if (j.is_array() && j.size() == 4 && j[0].is_number())
+            else if (j.is_array() && j.size() == 4 && j[0].is_number() && j[1].is_number() && j[2].is_number() &&
+                     j[3].is_number())
                 v = glm::normalize(Quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
             else
                 ctx.Error("expected Euler angles [x, y, z]");

@@ -86,6 +86,14 @@ bool ParseJson(const std::string& text, const std::string& file, Json& out, std:
         else
             Log::Error("%s", message.c_str());
         return false;
+    } catch (const Json::exception& e) {
+        // Not a syntax fault but still unreadable: a number beyond a double's range (1e400).
+        std::string message = file + ": malformed JSON: " + e.what();
+        if (error)
+            *error = std::move(message);
+        else
+            Log::Error("%s", message.c_str());
+        return false;
     }
 }
 
@@ -93,7 +101,15 @@ bool ParseJson(const std::string& text, const std::string& file, Json& out, std:
 
 namespace {
 
-void MergeNode(Json& base, const Json& over, const std::string& file);
+// A text member of an object, or `otherwise` when the node is no object or the member is absent
+// or of another type (json's value() would throw on "name": 5).
+std::string TextOf(const Json& node, const char* key, const std::string& otherwise = std::string()) {
+    if (!node.is_object()) return otherwise;
+    auto it = node.find(key);
+    return it != node.end() && it->is_string() ? it->get<std::string>() : otherwise;
+}
+
+void MergeNode(Json& base, const Json& over, const std::string& file, const std::string& where);
 
 Json* FindChildNode(Json& node, const std::string& path) {
     Json* cur = &node;
@@ -105,7 +121,7 @@ Json* FindChildNode(Json& node, const std::string& path) {
             if (!cur->contains("children") || !(*cur)["children"].is_array()) return nullptr;
             Json* next = nullptr;
             for (auto& ch : (*cur)["children"])
-                if (ch.value("name", std::string()) == part) {
+                if (TextOf(ch, "name") == part) {
                     next = &ch;
                     break;
                 }
@@ -118,7 +134,11 @@ Json* FindChildNode(Json& node, const std::string& path) {
     return cur;
 }
 
-void MergeNode(Json& base, const Json& over, const std::string& file) {
+void MergeNode(Json& base, const Json& over, const std::string& file, const std::string& where) {
+    if (!over.is_object() || !base.is_object()) {
+        Log::Error("%s: %s: an override must be an object of fields", file.c_str(), where.c_str());
+        return;
+    }
     for (auto it = over.begin(); it != over.end(); ++it) {
         const std::string& k = it.key();
         if (k == "prefab") continue;
@@ -127,10 +147,14 @@ void MergeNode(Json& base, const Json& over, const std::string& file) {
             Json& comps = base["components"];
             if (!comps.is_array()) comps = Json::array();
             for (auto& oc : *it) {
-                std::string type = oc.value("type", std::string());
+                if (!oc.is_object()) {
+                    comps.push_back(oc);  // reported where the components are built
+                    continue;
+                }
+                std::string type = TextOf(oc, "type");
                 Json* target = nullptr;
                 for (auto& bc : comps)
-                    if (bc.value("type", std::string()) == type) {
+                    if (bc.is_object() && TextOf(bc, "type") == type) {
                         target = &bc;
                         break;
                     }
@@ -149,10 +173,11 @@ void MergeNode(Json& base, const Json& over, const std::string& file) {
             for (auto o = it->begin(); o != it->end(); ++o) {
                 Json* child = FindChildNode(base, o.key());
                 if (!child) {
-                    Log::Error("%s: override of '%s': the prefab has no such child", file.c_str(), o.key().c_str());
+                    Log::Error("%s: %s: override of '%s': the prefab has no such child", file.c_str(), where.c_str(),
+                               o.key().c_str());
                     continue;
                 }
-                MergeNode(*child, o.value(), file);
+                MergeNode(*child, o.value(), file, where + "/" + o.key());
             }
         } else {
             base[k] = it.value();
@@ -160,14 +185,30 @@ void MergeNode(Json& base, const Json& over, const std::string& file) {
     }
 }
 
-bool Expand(Json& node, const std::string& file, int depth);
+bool Expand(Json& node, const std::string& file, int depth, const std::string& parentPath);
+
+// The scene path of a node for messages: the parent's path and the node's name (for a prefab
+// instance without one, the prefab's).
+std::string NodePath(const Json& node, const std::string& parentPath) {
+    std::string name;
+    if (node.is_object()) {
+        if (auto it = node.find("name"); it != node.end() && it->is_string()) name = it->get<std::string>();
+        else if (auto p = node.find("prefab"); p != node.end() && p->is_string()) {
+            name = p->get<std::string>();
+            name = name.substr(name.rfind('/') + 1);
+        }
+    }
+    if (name.empty()) name = "?";
+    return parentPath.empty() ? name : parentPath + "/" + name;
+}
 
 // Expands the prefab instances anywhere below node (its own tree is otherwise plain).
-bool ExpandChildren(Json& node, const std::string& file, int depth) {
+bool ExpandChildren(Json& node, const std::string& file, int depth, const std::string& where) {
     if (!node.contains("children") || !node["children"].is_array()) return true;
     Json kept = Json::array();
     for (auto& ch : node["children"]) {
-        bool ok = ch.is_object() && ch.contains("prefab") ? Expand(ch, file, depth + 1) : ExpandChildren(ch, file, depth + 1);
+        bool ok = ch.is_object() && ch.contains("prefab") ? Expand(ch, file, depth + 1, where)
+                                                          : ExpandChildren(ch, file, depth + 1, NodePath(ch, where));
         if (ok) kept.push_back(std::move(ch));
     }
     node["children"] = std::move(kept);
@@ -175,20 +216,21 @@ bool ExpandChildren(Json& node, const std::string& file, int depth) {
 }
 
 // Replaces every {"prefab": ...} node by the prefab's (already expanded) tree with overrides.
-bool Expand(Json& node, const std::string& file, int depth) {
+bool Expand(Json& node, const std::string& file, int depth, const std::string& parentPath) {
     if (!node.is_object()) {
-        Log::Error("%s: an object node must be a JSON object", file.c_str());
+        Log::Error("%s: %s: an object node must be a JSON object", file.c_str(), parentPath.empty() ? "/" : parentPath.c_str());
         return false;
     }
+    const std::string where = NodePath(node, parentPath);
     if (depth > 32) {
-        Log::Error("%s: prefabs nest more than 32 deep (a prefab that contains itself?)", file.c_str());
+        Log::Error("%s: %s: prefabs nest more than 32 deep (a prefab that contains itself?)", file.c_str(), where.c_str());
         return false;
     }
     if (node.contains("prefab")) {
         std::string path = node["prefab"].is_string() ? node["prefab"].get<std::string>() : "";
         auto prefab = Resources::Load<Prefab>(path);
         if (!prefab) {
-            Log::Error("%s: prefab '%s' is missing; the instance is left out", file.c_str(), path.c_str());
+            Log::Error("%s: %s: prefab '%s' is missing; the instance is left out", file.c_str(), where.c_str(), path.c_str());
             return false;
         }
         Json merged = prefab->root;
@@ -197,18 +239,18 @@ bool Expand(Json& node, const std::string& file, int depth) {
         if (over.contains("children")) {
             Json extra = Json::array();
             for (auto& ch : over["children"])
-                if (Expand(ch, file, depth + 1)) extra.push_back(ch);
+                if (Expand(ch, file, depth + 1, where)) extra.push_back(ch);
             over["children"] = extra;
         }
-        MergeNode(merged, over, file);
+        MergeNode(merged, over, file, where);
         node = std::move(merged);
         // Children that path overrides added may be prefab instances themselves.
-        return ExpandChildren(node, file, depth);
+        return ExpandChildren(node, file, depth, where);
     }
     if (node.contains("children") && node["children"].is_array()) {
         Json kept = Json::array();
         for (auto& ch : node["children"])
-            if (Expand(ch, file, depth + 1)) kept.push_back(std::move(ch));
+            if (Expand(ch, file, depth + 1, where)) kept.push_back(std::move(ch));
         node["children"] = std::move(kept);
     }
     return true;
@@ -217,8 +259,8 @@ bool Expand(Json& node, const std::string& file, int depth) {
 void PreloadNode(const Json& node, PreloadContext& ctx) {
     if (auto it = node.find("components"); it != node.end() && it->is_array())
         for (auto& c : *it) {
-            const ComponentTypeInfo* type = ComponentRegistry::Find(c.value("type", std::string()));
-            if (!type) continue;
+            const ComponentTypeInfo* type = ComponentRegistry::Find(TextOf(c, "type"));
+            if (!type || !c.is_object()) continue;
             for (auto f = c.begin(); f != c.end(); ++f)
                 if (const FieldInfo* fi = ComponentRegistry::FindField(*type, f.key()); fi && fi->preload)
                     fi->preload(f.value(), ctx);
@@ -271,7 +313,7 @@ void BuildComponents(GameObject* go, const Json& node, ReadContext& ctx) {
         ctx.holder = go;
         ctx.componentType.clear();
         ctx.fieldName.clear();
-        std::string type = cj.is_object() ? cj.value("type", std::string()) : std::string();
+        std::string type = TextOf(cj, "type");
         const ComponentTypeInfo* info = ComponentRegistry::Find(type);
         if (!info) {
             ctx.Error("unknown component type '" + type + "' (skipped)");
@@ -306,7 +348,8 @@ void BuildComponents(GameObject* go, const Json& node, ReadContext& ctx) {
 }
 
 GameObject* BuildNode(const Json& node, Transform* parent, ReadContext& ctx) {
-    std::string name = node.value("name", std::string("GameObject"));
+    std::string name = TextOf(node, "name", "GameObject");
+    if (node.is_object() && node.contains("name") && !node["name"].is_string()) ctx.Error("\"name\" must be a text");
     GameObject* go = GameObject::Create(name, parent);
     ctx.holder = go;
     if (auto it = node.find("active"); it != node.end() && it->is_boolean()) go->SetActive(it->get<bool>());
@@ -338,7 +381,7 @@ std::shared_ptr<Prefab> Prefab::LoadFromFile(const std::string& file) {
     auto p = std::make_shared<Prefab>();
     p->file = file;
     if (!ParseJson(*text, file, p->root)) return nullptr;
-    if (!Expand(p->root, file, 0)) return nullptr;
+    if (!Expand(p->root, file, 0, "")) return nullptr;
     PreloadContext pc{file};
     PreloadNode(p->root, pc);
     return p;
@@ -357,7 +400,7 @@ std::shared_ptr<SceneAsset> SceneAsset::LoadFromFile(const std::string& file) {
     }
     s->objects = Json::array();
     for (auto& node : j["objects"])
-        if (Expand(node, file, 0)) s->objects.push_back(std::move(node));
+        if (Expand(node, file, 0, "")) s->objects.push_back(std::move(node));
     PreloadContext pc{file};
     for (auto& node : s->objects) PreloadNode(node, pc);
     return s;
@@ -365,7 +408,7 @@ std::shared_ptr<SceneAsset> SceneAsset::LoadFromFile(const std::string& file) {
 
 GameObject* InstantiateJson(const Json& nodeIn, Transform* parent, const std::string& file) {
     Json node = nodeIn;
-    if (!Expand(node, file, 0)) return nullptr;
+    if (!Expand(node, file, 0, "")) return nullptr;
     ReadContext ctx;
     ctx.file = file;
     ctx.scene = parent ? parent->gameObject->GetScene() : World::Get().ActiveScene();

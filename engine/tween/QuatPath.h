@@ -34,6 +34,7 @@ struct QuatPath {
         }
     }
     Quat At(float t) const {
+        if (t == 1) return b;  // a finished turn stands exactly on its target
         if (invSin == 0) return glm::normalize(a + (b - a) * t);
         return glm::normalize(a * (std::sin((1 - t) * theta) * invSin) + b * (std::sin(t * theta) * invSin));
     }

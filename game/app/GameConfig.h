@@ -4,13 +4,14 @@
 #include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
 class GameConfig : public eng::Component {
 public:
     // The root of the managers; reads as null before the first GameConfig has awoken.
-    static inline eng::Ref<eng::Transform> managerRoot;
+    static inline eng::Ref<eng::Transform>& managerRoot = detail::managerRoot;
 
 protected:
     void Awake() override;

@@ -1,5 +1,7 @@
 #include "game/app/PanelPreview.h"
 
+#include "game/app/LevelPreview.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,9 +28,6 @@ namespace {
 struct PreviewState {
     UIType panel = UIType::UI_Null;
     std::string show;  // a child of the panel to switch on (an overlay such as "Credits")
-    int levelNum = 0;       // --level: enter this level through the menus first
-    bool levelAsked = false;
-    uint64_t levelReadyFrame = 0;  // first frame the level's controller was seen
     uint64_t openAtFrame = 0;
     bool done = false;
 };
@@ -82,38 +81,15 @@ void EnsureManagers() {
     AudioManager::RegistSingleton();
 }
 
-// Enters the level the way a player does (through the loading panel); true once its
-// controller has run for a few frames.
-bool LevelReady(PreviewState& s) {
-    if (s.levelNum <= 0) return true;
-    if (!s.levelAsked) {
-        s.levelAsked = true;
-        EnsureManagers();
-        auto* levels = LevelDataManager::Instance();
-        auto level = levels ? levels->GetLevelDataByLevelNum(s.levelNum) : nullptr;
-        if (!level || !LevelManager::Instance()) {
-            eng::Log::Error("preview: no level %d", s.levelNum);
-            s.levelNum = 0;
-            return true;
-        }
-        LevelManager::Instance()->PlayInLevel(level);
-        // Pictures need no minimum loading time.
-        if (auto* ui = UIManager::Instance())
-            if (auto entry = ui->GetUiByType(UIType::LoadingPanel))
-                if (auto* loading = entry->As<LoadingPanel>()) loading->minLoadTime = 0;
-        return false;
-    }
-    if (!LevelManager::Instance() || !LevelManager::Instance()->GetCurLevelControl()) return false;
-    if (s.levelReadyFrame == 0) s.levelReadyFrame = eng::Time::frameCount();
-    return eng::Time::frameCount() >= s.levelReadyFrame + 10;
-}
+// With --level the level preview opens the level first; the panel comes once it has settled.
+bool LevelReady() { return !LevelPreview::Active() || LevelPreview::Settled() || LevelPreview::Failed(); }
 
 void Step() {
     PreviewState& s = State();
     // The pictures are of the panels: adverts that a panel asks for are closed at once.
     if (DesktopPlugin::IsAdvertShown()) DesktopPlugin::PressClose();
     if (s.done || eng::Time::frameCount() < s.openAtFrame) return;
-    if (!LevelReady(s)) return;
+    if (!LevelReady()) return;
     s.done = true;
     EnsureManagers();
     UIManager* ui = UIManager::Instance();
@@ -149,9 +125,8 @@ bool PanelPreview::Configure(int argc, const char* const* argv) {
         if (a == "--panel") panel = argv[++i];
         else if (a == "--language") language = argv[++i];
         else if (a == "--show") State().show = argv[++i];
-        else if (a == "--level") State().levelNum = std::atoi(argv[++i]);
     }
-    if (panel.empty() && language.empty() && State().levelNum == 0) return true;
+    if (panel.empty() && language.empty()) return true;
     PreviewState& s = State();
     if (!panel.empty() && !ParsePanel(panel, s.panel)) {
         eng::Log::Error("--panel: no panel kind \"%s\"", panel.c_str());

@@ -3,7 +3,7 @@
 //   --panel NAME     open the panel of that kind (a UIType name) over the scene
 //   --language N     the language, 1 to 6 or its name (CHINESE, ENGLISH ...)
 //   --show PATH      also switch on that child of the panel (an overlay, e.g. "Credits")
-//   --level N        first enter level N from the menu, as a player does, then open the panel
+//   --level N        first open level N (LevelPreview), then the panel over it
 // the run uses a fresh, temporary preference store (the player's saved game is not touched
 // and every panel shows a fresh installation), and a few frames after the scene has loaded
 // the panel is opened. Used with --screenshot and --scene by scripts/screenshots.sh.

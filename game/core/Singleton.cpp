@@ -9,7 +9,6 @@
 #include "engine/platform/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/app/GameConfig.h"
 
 namespace game::detail {
 
@@ -23,7 +22,7 @@ std::string SingletonObjectName(const char* mangledTypeName) {
 }
 
 eng::GameObject* CreateSingletonObject(const std::string& name) {
-    eng::Transform* root = GameConfig::managerRoot.Get();
+    eng::Transform* root = managerRoot.Get();
     eng::GameObject* obj = eng::GameObject::Create(name, root);
     if (!root) {
         // Without the root the manager would die with the first scene change.

@@ -1,7 +1,7 @@
 #pragma once
 // Singleton<T>: base of the manager components. A manager lives on its own object under the
-// persistent manager root (GameConfig::managerRoot) from its registration until the process
-// ends. Instance never creates anything: it answers null before RegistSingleton and for good
+// persistent manager root (detail::managerRoot, set by GameConfig in the first scene) from its
+// registration until the process ends. Instance never creates anything: it answers null before RegistSingleton and for good
 // once the manager has been destroyed.
 //
 // Main thread in practice; registration still takes a per-type lock around the test and the
@@ -13,10 +13,14 @@
 
 #include "engine/base/Object.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 
 namespace game {
 
 namespace detail {
+// The persistent object the managers are made under; null until the first scene's GameConfig
+// has awoken. Kept here, beside its reader, so the core needs nothing from the start-up code.
+inline eng::Ref<eng::Transform> managerRoot;
 // "(singleton) " + the type's name without its namespace, e.g. "(singleton) UIManager".
 std::string SingletonObjectName(const char* mangledTypeName);
 // Makes the manager's object under the manager root (or a persistent top object when there is

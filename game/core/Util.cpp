@@ -11,12 +11,12 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/base/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/serialize/Prefab.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
-#include "game/data/PlayerPrefsTool.h"
 
 namespace game {
 
@@ -80,8 +80,9 @@ std::shared_ptr<eng::AnimatorController> Util::GetAnimControlByPath(const std::s
 }
 
 void Util::ShakeMobile() {
-    // Read by AudioManager::IsCloseVibrate once the audio manager exists; the key is the same.
-    if (PlayerPrefsTool::GetBool("IS_CLOSE_VIBRATE", false)) return;
+    // The switch AudioManager::SetIsCloseVibrate stores (a boolean as 1 or 0), read straight
+    // from the store: the core sits below the stored-state code.
+    if (eng::PlayerPrefs::GetInt("IS_CLOSE_VIBRATE", 0) == 1) return;
     eng::Log::Info("vibrate (no vibration motor on this platform)");
 }
 

@@ -29,6 +29,7 @@ public:
     static constexpr const char* FSTEST_RECORD = "fastest_record";
     static constexpr const char* START = "start";
     static constexpr const char* START_GAME = "start_game";
+    static constexpr const char* STORE_NOT_SAVED = "store_not_saved";
     static constexpr const char* UNLOCK = "unlock";
     static constexpr const char* LANGUAGE_DESC = "language_desc";
     static constexpr const char* FEED_BACK = "feed_back";

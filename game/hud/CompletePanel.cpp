@@ -17,6 +17,7 @@
 #include "game/data/UserDataManager.h"
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/native/AdsManager.h"
 #include "game/native/SDK.h"
 #include "game/ui/UiParts.h"
@@ -37,6 +38,9 @@ std::string Lang(const char* key) { return UiParts::Lang(key); }
 }  // namespace
 
 void CompletePanel::Awake() {
+    // The passed flag, the fastest time and the reward are one commit: a kill between them
+    // must not keep the level passed and lose its eyes for good.
+    eng::PlayerPrefs::Batch batch;
     auto* levels = LevelManager::Instance();
     std::shared_ptr<LevelData> level = levels ? levels->GetCurLevelData() : nullptr;
     LevelBaseControl* control = levels ? levels->GetCurLevelControl() : nullptr;
@@ -86,10 +90,11 @@ void CompletePanel::Awake() {
     }
     if (!rewardNumText || !adBtn || !noThanks)
         eng::Log::Error("CompletePanel: needs \"Container\" with \"rewardText/Text\", \"adButton\" and \"no,thanks\"");
+    // Paid here rather than before the first frame, inside the same commit as the passed flag.
+    if (auto* user = UserDataManager::Instance()) user->AddEyeNum(GetEyeNum);
 }
 
 void CompletePanel::Start() {
-    if (auto* user = UserDataManager::Instance()) user->AddEyeNum(GetEyeNum);
     Invoke([this] { StartTween(); }, WAY_OUT_DELAY);
     if (auto* audio = AudioManager::Instance())
         audio->PlayVoice(AudioManager::FINISH, AudioType::Variable, nullptr, false, ClipType::Sound);

@@ -93,6 +93,11 @@ void GamePanel::OnClickListBtn(eng::GameObject*) {
     listBtn->sprite = AtlasManager::Instance()->GetSpriteByName(UI_COMMON, show ? "sub" : "add");
 }
 
+std::shared_ptr<GamePropData> GamePanel::CurSelectProp() const {
+    GamePropUi* slot = curClickPropUi.Get();
+    return slot ? slot->curData : nullptr;
+}
+
 void GamePanel::GetNewProp(std::shared_ptr<GamePropData> newPropData) {
     if (!newPropData) {
         eng::Log::Error("GamePanel: GetNewProp without a prop record");

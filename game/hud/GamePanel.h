@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/level/LevelHud.h"
 #include "game/ui/UIBase.h"
 
 namespace eng {
@@ -22,23 +23,24 @@ class DialogPanel;
 class GamePropUi;
 class LevelBaseControl;
 
-class GamePanel : public UIBase {
+class GamePanel : public UIBase, public LevelHud {
 public:
     eng::Ref<GamePropUi> curClickPropUi;  // the selected slot, or none
 
+    std::shared_ptr<GamePropData> CurSelectProp() const override;
     // A new slot at the end of the inventory (two slots may hold the same prop).
-    void GetNewProp(std::shared_ptr<GamePropData> newPropData);
+    void GetNewProp(std::shared_ptr<GamePropData> newPropData) override;
     // Nothing selected: selects propUi. propUi selected: deselects it. Another selected: opens
     // the combination panel with [selected, propUi]; the selection stays.
     void ClickPropUi(GamePropUi* propUi);
     // Removes the selected slot; false when none is selected.
-    bool UseCurProp();
+    bool UseCurProp() override;
     // For each record, removes the first slot holding that very record object (not just the
     // same id); records without a slot are skipped.
-    void UseProp(const std::vector<std::shared_ptr<GamePropData>>& usePropDatas);
-    void TypeDialog(const std::vector<std::shared_ptr<DialogData>>& dialogDatas);
+    void UseProp(const std::vector<std::shared_ptr<GamePropData>>& usePropDatas) override;
+    void TypeDialog(const std::vector<std::shared_ptr<DialogData>>& dialogDatas) override;
     // The first num memorial icons show as collected, the rest as missing.
-    void RefreshMemorial(int num);
+    void RefreshMemorial(int num) override;
 
     void ClickBackCamera(eng::GameObject* obj);
     // Listener of RefreshBackCameraBtn: the back button shows while the camera has a close-up.

@@ -4,6 +4,7 @@
 // rig ("Prefabs/RenderCamera") through a raw image.
 #include <memory>
 
+#include "game/level/LevelHud.h"
 #include "game/ui/UIBase.h"
 
 namespace eng {
@@ -17,10 +18,10 @@ namespace game {
 struct GamePropData;
 class RendererGameProp;
 
-class PropMessagePanel : public UIBase {
+class PropMessagePanel : public UIBase, public LevelPropMessage {
 public:
     // Right after opening, before the first frame.
-    void SetData(std::shared_ptr<GamePropData> curGamePropData);
+    void SetData(std::shared_ptr<GamePropData> curGamePropData) override;
 
     RendererGameProp* GetRenderer() const { return renderer.Get(); }
 

@@ -1,5 +1,6 @@
 #include "game/level/LevelBaseControl.h"
 
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/serialize/FieldIO.h"
@@ -11,11 +12,9 @@
 #include "game/data/GamePropDatamanager.h"
 #include "game/data/LevelData.h"
 #include "game/level/CameraControl.h"
-#include "game/hud/GamePanel.h"
-#include "game/hud/GamePropUi.h"
+#include "game/level/LevelHud.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelObjBase.h"
-#include "game/hud/PropMessagePanel.h"
 #include "game/level/RoomControl.h"
 #include "game/ui/UIManager.h"
 
@@ -34,7 +33,11 @@ void LevelBaseControl::Awake() {
     LevelManager* manager = LevelManager::Instance();
     if (manager) manager->SetCurLevel(this);
     if (UIManager* ui = UIManager::Instance())
-        if (auto entry = ui->CreateUI(UIType::GamePanel)) gamePanel = dynamic_cast<GamePanel*>(entry->uiBase.Get());
+        if (auto entry = ui->CreateUI(UIType::GamePanel))
+            if (auto* hud = dynamic_cast<LevelHud*>(entry->uiBase.Get())) {
+                gamePanel = entry->uiBase.Get();
+                gameHud = hud;
+            }
     if (!gamePanel) eng::Log::Error("%s: the HUD panel could not be opened", gameObject->name.c_str());
     if (auto rig = Util::GetGameObjectByPath("Prefabs/RotateCamera"))
         if (eng::GameObject* obj = eng::Instantiate(*rig, transform)) cameraControl = obj->GetComponent<CameraControl>();
@@ -114,11 +117,11 @@ void LevelBaseControl::Start() {
     PlayBgmIn();
 }
 
+LevelHud* LevelBaseControl::Hud() const { return gamePanel ? gameHud : nullptr; }
+
 std::shared_ptr<GamePropData> LevelBaseControl::CurSelectProp() const {
-    GamePanel* panel = gamePanel.Get();
-    if (!panel) return nullptr;
-    GamePropUi* slot = panel->curClickPropUi.Get();
-    return slot ? slot->curData : nullptr;
+    LevelHud* hud = Hud();
+    return hud ? hud->CurSelectProp() : nullptr;
 }
 
 bool LevelBaseControl::IsSelectProp(int propId) const {
@@ -155,17 +158,17 @@ void LevelBaseControl::GetGameProp(std::shared_ptr<GamePropData> propData) {
         if (propData->propType == GamePropDatamanager::COLLCT_PROP_TYPE) {
             PlaySound(AudioManager::GET, AudioType::Variable, false, ClipType::Sound);
             curMemorialNum++;
-            if (GamePanel* panel = gamePanel.Get()) panel->RefreshMemorial(curMemorialNum);
+            if (LevelHud* hud = Hud()) hud->RefreshMemorial(curMemorialNum);
         } else if (propData->propType == GamePropDatamanager::IN_GAME_PROP_TYPE) {
             PlaySound(AudioManager::GET, AudioType::Variable, false, ClipType::Sound);
-            if (GamePanel* panel = gamePanel.Get()) panel->GetNewProp(propData);
+            if (LevelHud* hud = Hud()) hud->GetNewProp(propData);
         }
     }
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     if (ui->Check(UIType::PropMessagePanel)) ui->PopUi();
     if (auto entry = ui->CreateUI(UIType::PropMessagePanel))
-        if (auto* panel = dynamic_cast<PropMessagePanel*>(entry->uiBase.Get())) panel->SetData(propData);
+        if (auto* panel = dynamic_cast<LevelPropMessage*>(entry->uiBase.Get())) panel->SetData(propData);
 }
 
 void LevelBaseControl::GetGameProp(int propId) {
@@ -180,11 +183,11 @@ void LevelBaseControl::GetGameProp(int propId) {
 
 void LevelBaseControl::UseCurProp() {
     PlaySound(AudioManager::USE, AudioType::Variable, false, ClipType::Sound);
-    if (GamePanel* panel = gamePanel.Get()) panel->UseCurProp();
+    if (LevelHud* hud = Hud()) hud->UseCurProp();
 }
 
 void LevelBaseControl::UseProp(const std::vector<std::shared_ptr<GamePropData>>& usePropDatas) {
-    if (GamePanel* panel = gamePanel.Get()) panel->UseProp(usePropDatas);
+    if (LevelHud* hud = Hud()) hud->UseProp(usePropDatas);
 }
 
 void LevelBaseControl::ShowDialog(int dialogId) {
@@ -195,7 +198,7 @@ void LevelBaseControl::ShowDialog(int dialogId) {
 }
 
 void LevelBaseControl::ShowDialog(const std::vector<std::shared_ptr<DialogData>>& dialogDatas) {
-    if (GamePanel* panel = gamePanel.Get()) panel->TypeDialog(dialogDatas);
+    if (LevelHud* hud = Hud()) hud->TypeDialog(dialogDatas);
 }
 
 void LevelBaseControl::SaveRenderObj(const std::string& path, eng::GameObject* renderObj) {
@@ -209,6 +212,8 @@ eng::GameObject* LevelBaseControl::GetRenderObj(const std::string& path) const {
 }
 
 void LevelBaseControl::FinishLevel() {
+    // The memorial record joins the completion panel's commit (passed flag, time, reward).
+    eng::PlayerPrefs::Batch batch;
     if (curLevelData) curLevelData->SetCurMostMemorial(curMemorialNum);
     if (UIManager* ui = UIManager::Instance()) ui->CreateUI(UIType::CompletePanel);
 }

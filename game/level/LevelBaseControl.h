@@ -24,6 +24,8 @@ struct DialogData;
 class CameraControl;
 class LevelObjBase;
 class GamePanel;
+class LevelHud;
+class UIBase;
 
 class LevelBaseControl : public eng::Component {
 public:
@@ -38,7 +40,12 @@ public:
     CameraControl* GetCameraControl() const { return cameraControl.Get(); }
     LevelObjBase* GetCurLevelObj() const { return curLevelObj.Get(); }
     const std::vector<eng::Ref<LevelObjBase>>& AllLevelObjs() const { return allLevelObjs; }
-    GamePanel* GetGamePanel() const { return gamePanel.Get(); }
+    // The HUD panel as its own type (callers include game/hud/GamePanel.h); the level itself
+    // talks to it only through LevelHud.
+    template <class Panel = GamePanel>
+    Panel* GetGamePanel() const {
+        return dynamic_cast<Panel*>(gamePanel.Get());
+    }
 
     void ChangeCurLevelObj(LevelObjBase* levelObj, CameraMoveEff cameraMoveEff, bool isPlayVoice);
     // Answers from the level's table of names (see the contract above).
@@ -137,7 +144,9 @@ private:
     std::vector<NameRule> nameRules;
     std::vector<HeldObject> heldObjects;
     eng::Ref<LevelObjBase> curLevelObj;
-    eng::Ref<GamePanel> gamePanel;
+    LevelHud* Hud() const;  // null once the HUD panel is gone
+    eng::Ref<UIBase> gamePanel;
+    LevelHud* gameHud = nullptr;  // the same panel
     std::map<std::string, eng::Ref<eng::GameObject>> curRenderObjDic;
     std::shared_ptr<LevelData> curLevelData;
 };

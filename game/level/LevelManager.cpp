@@ -2,6 +2,7 @@
 
 #include "game/data/LevelData.h"
 #include "game/data/LevelDataManager.h"
+#include "game/level/CameraControl.h"
 #include "game/level/LevelBaseControl.h"
 #include "game/ui/ScenesManager.h"
 
@@ -12,6 +13,11 @@ void LevelManager::SetCurLevel(LevelBaseControl* control) { curLevelControl = co
 CameraControl* LevelManager::GetCurLevelCamera() const {
     LevelBaseControl* level = curLevelControl.Get();
     return level ? level->GetCameraControl() : nullptr;
+}
+
+bool LevelManager::LevelCameraCanStepBack() const {
+    CameraControl* cam = GetCurLevelCamera();
+    return cam && cam->CanStepBack();
 }
 
 void LevelManager::PlayInLevel(std::shared_ptr<LevelData> levelData) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/core/Singleton.h"
+#include "game/ui/LevelSession.h"
 
 namespace game {
 
@@ -11,18 +12,25 @@ struct LevelData;
 class LevelBaseControl;
 class CameraControl;
 
-class LevelManager : public Singleton<LevelManager> {
+class LevelManager : public Singleton<LevelManager>, public LevelSession {
 public:
     std::shared_ptr<LevelData> curLeveldata;  // set before the level's scene loads; kept after leaving
     eng::Ref<LevelBaseControl> curLevelControl;
 
     LevelBaseControl* GetCurLevelControl() const { return curLevelControl.Get(); }
-    std::shared_ptr<LevelData> GetCurLevelData() const { return curLeveldata; }
+    std::shared_ptr<LevelData> GetCurLevelData() const override { return curLeveldata; }
     void SetCurLevel(LevelBaseControl* control);
     CameraControl* GetCurLevelCamera() const;
-    void PlayInLevel(std::shared_ptr<LevelData> levelData);
+    void PlayInLevel(std::shared_ptr<LevelData> levelData) override;
     void PlayInNextLevel();
-    void QuitLevel();
+    void QuitLevel() override;
+
+    // LevelSession, for the menus.
+    bool InLevel() const override { return GetCurLevelControl() != nullptr; }
+    bool LevelCameraCanStepBack() const override;
+
+protected:
+    void Awake() override { SetCurrent(this, this); }
 };
 
 }  // namespace game

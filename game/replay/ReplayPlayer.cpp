@@ -14,6 +14,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/data/LevelData.h"
+#include "game/data/LevelDataManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -172,6 +174,14 @@ void ReplayPlayer::Start(const ReplayCommand& c) {
             if (!PanelByName(c.text, type)) return Fail(c, "unknown panel kind \"" + c.text + "\"");
             left = static_cast<int>(std::ceil(c.seconds / script.frameStep));
             pending = Pending::Until;
+            break;
+        }
+        case K::Passed: {
+            LevelDataManager* levels = LevelDataManager::Instance();
+            if (!levels) return Fail(c, "passed: there is no level table yet (wait for the main menu first)");
+            for (const auto& level : levels->allLevelDataList)
+                if (level->levelNum <= c.frames) level->SetIsHavePass(true);
+            log.lines.push_back("levels 1 to " + std::to_string(c.frames) + " passed");
             break;
         }
         case K::Shot: {

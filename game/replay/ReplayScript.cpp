@@ -22,7 +22,8 @@ bool ReadFloat(std::istringstream& in, float& out) {
     if (!(in >> word)) return false;
     char* end = nullptr;
     double v = std::strtod(word.c_str(), &end);
-    if (!end || *end != '\0' || !std::isfinite(v)) return false;
+    // Finite as a float too: 1e39 would become inf, which the recorder could not write back.
+    if (!end || *end != '\0' || !std::isfinite(static_cast<float>(v))) return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -109,6 +110,9 @@ bool ReplayScript::Parse(const std::string& text, std::string& error, const std:
                 return fail("a picture name may not hold a path");
             if (c.kind == ReplayCommand::Kind::Shot && c.text.find("..") != std::string::npos)
                 return fail("a picture name may not hold \"..\"");
+        } else if (word == "passed") {
+            c.kind = ReplayCommand::Kind::Passed;
+            if (!ReadInt(in, c.frames, 1, 1000) || !AtEnd(in)) return fail("passed wants a level number from 1");
         } else if (word == "until") {
             std::string what;
             in >> what >> c.text;
@@ -167,6 +171,7 @@ std::string ReplayScript::ToText() const {
             case ReplayCommand::Kind::UntilPanel: out << "until panel " << c.text << " " << c.seconds << "\n"; break;
             case ReplayCommand::Kind::UntilNoPanel: out << "until nopanel " << c.text << " " << c.seconds << "\n"; break;
             case ReplayCommand::Kind::Shot: out << "shot " << c.text << "\n"; break;
+            case ReplayCommand::Kind::Passed: out << "passed " << c.frames << "\n"; break;
         }
     }
     return out.str();

@@ -15,6 +15,9 @@
 //   until panel KIND [SECONDS]   wait until that panel is on the stack (default at most 10 s)
 //   until nopanel KIND [SECONDS] wait until it is gone
 //   shot NAME                save a picture NAME.png into the screenshot folder (if any)
+//   passed N                 levels 1 to N count as passed, as for a player who finished them
+//                            before (after "until panel MainUi", before the level selection
+//                            opens): how the replay of level N+1 starts from a fresh data folder
 // Paths are the rest of the line, so they may hold spaces.
 #include <string>
 #include <vector>
@@ -24,11 +27,11 @@
 namespace game {
 
 struct ReplayCommand {
-    enum class Kind { Wait, Press, Move, Release, Tap, Drag, TapObj, TapUi, Key, UntilPanel, UntilNoPanel, Shot };
+    enum class Kind { Wait, Press, Move, Release, Tap, Drag, TapObj, TapUi, Key, UntilPanel, UntilNoPanel, Shot, Passed };
     Kind kind = Kind::Wait;
     eng::Vec2 a{0};
     eng::Vec2 b{0};
-    int frames = 0;        // Wait, Drag moves
+    int frames = 0;        // Wait, Drag moves; Passed: the last level passed
     float seconds = 0;     // Wait (when frames is 0), Until* time-out
     std::string text;      // path, key name, panel kind, picture name
     int line = 0;          // for messages

@@ -9,7 +9,7 @@
 #include "game/data/LanguageManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/ui/HintUi.h"
-#include "game/app/MenuServices.h"
+#include "game/ui/MenuServices.h"
 #include "game/ui/UIEventListener.h"
 #include "game/ui/UiParts.h"
 

@@ -8,7 +8,7 @@
 #include "game/data/LanguageManager.h"
 #include "game/ui/HintPanel.h"
 #include "game/native/AdsManager.h"
-#include "game/app/MenuServices.h"
+#include "game/ui/MenuServices.h"
 #include "game/ui/UIEventListener.h"
 #include "game/ui/UiParts.h"
 

@@ -6,7 +6,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/serialize/FieldIO.h"
-#include "game/app/MenuServices.h"
+#include "game/ui/MenuServices.h"
 #include "game/ui/ScenesManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiParts.h"

@@ -1,5 +1,6 @@
 #include "game/ui/MainUi.h"
 
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/tween/ValueTween.h"
 #include "engine/ui/Image.h"
@@ -7,7 +8,7 @@
 #include "game/core/AtlasManager.h"
 #include "game/core/EventDispatcher.h"
 #include "game/data/LanguageManager.h"
-#include "game/app/MenuServices.h"
+#include "game/ui/MenuServices.h"
 #include "game/ui/UIEventListener.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiParts.h"
@@ -52,6 +53,21 @@ void MainUi::Start() {
         handler();
     }
     RefreshVoiceBtn();
+    ShowStoreProblemOnce();
+}
+
+// A data folder that cannot be written is told to the player once a run, for a few seconds,
+// on the first menu: the progress shown is real but nothing new is kept.
+void MainUi::ShowStoreProblemOnce() {
+    static bool shown = false;
+    if (shown || eng::PlayerPrefs::StorageProblem().empty()) return;
+    eng::GameObject* box = UiParts::OptionalObject(transform, "storeMessage");
+    if (!box) return;
+    shown = true;
+    UiParts::SetText(UiParts::Optional<eng::Text>(box->transform(), "Text"), UiParts::Lang(LanguageManager::STORE_NOT_SAVED));
+    box->SetActive(true);
+    eng::Ref<eng::GameObject> ref(box);
+    Invoke([ref] { if (eng::GameObject* b = ref.Get()) b->SetActive(false); }, STORE_MESSAGE_SECONDS);
 }
 
 void MainUi::OnDestroy() {

@@ -29,6 +29,9 @@ public:
     void RefreshText(const std::any& obj);
     void RefreshVoiceBtn();
 
+    void ShowStoreProblemOnce();
+    static constexpr float STORE_MESSAGE_SECONDS = 8;
+
     void OnClickStartBtn(eng::GameObject* obj);
     void OnClickShopBtn(eng::GameObject* obj);
     void OnClickSettingBtn(eng::GameObject* obj);

@@ -4,7 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Util.h"
 #include "game/data/LanguageManager.h"
-#include "game/app/MenuServices.h"
+#include "game/ui/MenuServices.h"
 #include "game/ui/UIEventListener.h"
 #include "game/ui/UiParts.h"
 

@@ -3,7 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "game/ui/HintPanel.h"
-#include "game/app/MenuServices.h"
+#include "game/ui/MenuServices.h"
 #include "game/ui/SelectLevelPanel.h"
 #include "game/ui/SettingPanel.h"
 #include "game/ui/UIManager.h"

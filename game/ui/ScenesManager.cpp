@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/serialize/FieldIO.h"
 #include "game/ui/LoadingPanel.h"
-#include "game/app/MenuServices.h"
+#include "game/ui/MenuServices.h"
 #include "game/ui/UIManager.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "game/core/Util.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/LevelDataManager.h"
-#include "game/app/MenuServices.h"
+#include "game/ui/MenuServices.h"
 #include "game/ui/SelectLevelUi.h"
 #include "game/ui/UIEventListener.h"
 #include "game/ui/UIManager.h"

@@ -7,7 +7,7 @@
 #include "game/data/LanguageManager.h"
 #include "game/data/LevelData.h"
 #include "game/native/AdsManager.h"
-#include "game/app/MenuServices.h"
+#include "game/ui/MenuServices.h"
 #include "game/ui/SelectLevelPanel.h"
 #include "game/ui/UIEventListener.h"
 #include "game/ui/UiParts.h"

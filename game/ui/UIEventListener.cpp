@@ -1,7 +1,7 @@
 #include "game/ui/UIEventListener.h"
 
 #include "engine/serialize/FieldIO.h"
-#include "game/app/MenuServices.h"
+#include "game/ui/MenuServices.h"
 #include "game/ui/ScaleUiButton.h"
 
 namespace game {

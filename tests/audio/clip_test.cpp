@@ -103,6 +103,28 @@ TEST(AudioClip, DamagedFilesAreRefusedWithAMessageNamingThem) {
     }
 }
 
+// Bytes flipped inside the audio packets (the page structure intact) never crash the decoder:
+// each variant either decodes or is refused with a message.
+TEST(AudioClip, CorruptedPacketsDecodeOrAreRefusedButNeverCrash) {
+    std::string good = MediaDir() + "/Voices/mutate.ogg";
+    ASSERT_TRUE(audiotest::MakeOgg(good, 0.5, 1));
+    const std::string ogg = audiotest::ReadBytes(good);
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int variant = 0; variant < 200; variant++) {
+        std::string bytes = ogg;
+        for (int k = 0; k < 8; k++) {
+            size_t at = 58 + next() % (bytes.size() - 58);  // past the first page
+            bytes[at] = static_cast<char>(next() >> 16);
+        }
+        LogCapture log;
+        auto clip = AudioClip::DecodeOgg(bytes, "mutate.ogg");
+        if (!clip) {
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "mutate.ogg")) << variant;
+        }
+    }
+}
+
 TEST(AudioClip, WavWithShortDataChunkKeepsWhatIsThereAndWarns) {
     std::string bytes = audiotest::WavBytes(1, 1, 8000, 16, std::string(200, '\x01'));
     bytes.resize(bytes.size() - 100);  // 50 of 100 samples remain

@@ -136,8 +136,13 @@ TEST_F(VideoTest, MutedAudioSourceSilencesTheSoundTrack) {
     }));
     EXPECT_LT(loudest, 1e-3f);
     sound->mute = false;
-    h.Frames(4);
-    EXPECT_GT(AudioDevice::Get().OutputPeak(0), 0.05f);
+    // Wait for the sound, not for a number of frames: under load the mixer may lag a few.
+    float after = 0;
+    FramesUntil([&] {
+        after = std::max(after, AudioDevice::Get().OutputPeak(0));
+        return after > 0.05f;
+    });
+    EXPECT_GT(after, 0.05f);
 }
 
 TEST_F(VideoTest, OtherContainersAndCodecsDecode) {

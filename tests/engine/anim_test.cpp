@@ -7,9 +7,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/asset/Resources.h"
 #include "engine/harness/Harness.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/serialize/Prefab.h"
+#include "tests/engine/TestSupport.h"
 
 using namespace eng;
 
@@ -92,17 +95,20 @@ TEST_F(AnimTest, MissingClipsAndPathsAreLoggedAndSurvived) {
     auto broken = AnimationClip::FromJson(
         R"({"curves": [{"path": "Nowhere", "property": "position", "keys": [[0, 0, 0, 0], [1, 1, 1, 1]]},
                        {"path": "", "property": "colour", "keys": [[0, 0, 0, 0]]},
-                       {"path": "", "property": "scale", "keys": [[0, 1, 1, 1], [2, 3, 3, 3]]}]})",
+                       {"path": "", "property": "scale", "keys": [[0, 1, 1, 1], [2, 3, 3, 3]]},
+                       {"path": "", "property": "material._Glow", "keys": [[0, 0, 0, 0]]},
+                       {"path": "", "property": "position", "slot": 1, "keys": [[0, 0, 0, 0]]},
+                       {"path": "", "property": "material._Glow", "keys": [[0, 1]]}]})",
         "broken", "broken.anim");
     ASSERT_TRUE(broken);
-    EXPECT_EQ(broken->curves.size(), 2u);
+    EXPECT_EQ(broken->curves.size(), 3u);  // the last one is skipped at Play: no renderer
     EXPECT_FLOAT_EQ(broken->length, 2.0f);
     anim->AddClip(broken);
     EXPECT_TRUE(anim->Play("broken"));
     h.Frames(10);
     EXPECT_NEAR(lid->transform()->localScale().x, 2.0f, kEps);
     EXPECT_FALSE(AnimationClip::FromJson("[1, 2", "bad", "bad.anim"));
-    EXPECT_GE(Log::ErrorCount() - errors, 5);
+    EXPECT_GE(Log::ErrorCount() - errors, 8);
 }
 
 TEST_F(AnimTest, AnAnimatorPlaysNamedStatesAndRunsBackwardsWithNegativeSpeed) {
@@ -128,6 +134,57 @@ TEST_F(AnimTest, AnAnimatorPlaysNamedStatesAndRunsBackwardsWithNegativeSpeed) {
     EXPECT_FALSE(animator->IsPlaying());
     EXPECT_FALSE(animator->Play("Nope"));
     EXPECT_EQ(animator->CurrentState(), "Fast");
+}
+
+// The clip file moves the object, turns its hinge and brightens the hinge's own material.
+TEST_F(AnimTest, AClipFilePosesTransformsAndMaterialFloatsAndReportsItsEndOnce) {
+    enginetest::UseFixtureRoots();
+    auto lever = Build(R"([{"type": "Animation", "clips": ["Animations/lever_pull"], "playAutomatically": false},
+                           {"type": "Animator", "clips": ["Animations/lever_pull"]}])");
+    auto* anim = lever->GetComponent<Animation>();
+    auto* animator = lever->GetComponent<Animator>();
+    auto* hinge = lever->transform()->Find("Hinge");
+    auto shared = std::make_shared<Material>();
+    hinge->gameObject->AddComponent<MeshRenderer>()->materials = {shared};
+    ASSERT_EQ(anim->clips.size(), 1u);
+    h.Frame();
+
+    int ends = 0;
+    anim->speed = 2;
+    ASSERT_TRUE(anim->Play("lever_pull", [&] { ends++; }));
+    h.Frames(2);  // 0.4 s of clip
+    EXPECT_NEAR(lever->transform()->localPosition().z, 0.8f, kEps);
+    EXPECT_NEAR(hinge->localEulerAngles().x, 360 - 48.0f, 1e-2f);
+    EXPECT_NEAR(hinge->GetComponent<MeshRenderer>()->material()->GetFloat("_Glow"), 0.4f, kEps);
+    EXPECT_EQ(shared->GetFloat("_Glow", -1), -1) << "the shared material is untouched";
+    EXPECT_TRUE(anim->IsPlaying());
+    EXPECT_EQ(ends, 0);
+    h.Frames(3);  // reaches the end in the third
+    EXPECT_FALSE(anim->IsPlaying());
+    EXPECT_EQ(ends, 1);
+    EXPECT_NEAR(lever->transform()->localPosition().z, 2.0f, kEps);
+    EXPECT_NEAR(hinge->localEulerAngles().x, 300.0f, 1e-2f);
+    EXPECT_NEAR(hinge->GetComponent<MeshRenderer>()->material()->GetFloat("_Glow"), 1.0f, kEps);
+    h.Frames(3);
+    EXPECT_EQ(ends, 1);
+
+    // Stopped or replaced before the end: the callback is dropped.
+    anim->Play("lever_pull", [&] { ends += 10; });
+    anim->Stop();
+    anim->Play("lever_pull", [&] { ends += 100; });
+    anim->Play("lever_pull");
+    h.Frames(10);
+    EXPECT_EQ(ends, 1);
+
+    // The Animator reports the end of a state the same way, here from half way.
+    anim->Stop();
+    int stateEnds = 0;
+    ASSERT_TRUE(animator->Play("lever_pull", 0.5f, [&] { stateEnds++; }));
+    h.Frames(4);
+    EXPECT_EQ(stateEnds, 0);
+    h.Frames(2);
+    EXPECT_EQ(stateEnds, 1);
+    EXPECT_NEAR(lever->transform()->localPosition().z, 2.0f, kEps);
 }
 
 }  // namespace

@@ -105,6 +105,56 @@ TEST_F(PhysicsTest, ABodyFallsLandsOnTheFloorAndStays) {
     EXPECT_NEAR(math::ToEuler(crate->transform()->rotation()).x, 0, 1e-3) << "rotation stays frozen";
 }
 
+// Level 5's ladder: a body given at run time, with its collider on a child part, drops onto a
+// thin ledge at either frame rate without passing through it and keeps its tilt.
+TEST(RuntimeBody, ABodyAddedAtRunTimeLandsOnTheTopOfTheColliderBelow) {
+    struct Case {
+        float step;
+        float ledge;  // thickness, metres
+        bool childCollider;
+    } cases[] = {{1.0f / 30, 0.02f, true}, {1.0f / 60, 0.02f, false}, {1.0f / 30, 1.0f, false}};
+    for (const Case& c : cases) {
+        Harness h(HarnessOptions{.frameStep = c.step});
+        Box("ledge", {0.2f, 1.0f - c.ledge / 2, 0}, {3, c.ledge, 3});  // top at y = 1
+        Box("far below", {0, -50, 0}, {10, 1, 10});
+        GameObject* ladder = GameObject::Create("ladder_props");
+        ladder->transform()->SetPosition({0, 9, 0});
+        ladder->transform()->SetEulerAngles({0, 0, 10});
+        GameObject* part = c.childCollider ? GameObject::Create("mesh", ladder->transform()) : ladder;
+        if (c.childCollider) part->transform()->SetLocalPosition({0, 1, 0});
+        part->AddComponent<BoxCollider>()->size = {0.5f, 2, 0.1f};
+        Vec3 lowest, highest;
+        part->GetComponent<BoxCollider>()->WorldBounds(lowest, highest);
+        const float pivotAboveBottom = 9 - lowest.y;
+        const Quat tilt = ladder->transform()->rotation();
+        h.Seconds(0.5f);  // standing still: nothing falls yet
+        EXPECT_FLOAT_EQ(ladder->transform()->position().y, 9);
+
+        auto* body = ladder->AddComponent<Rigidbody>();
+        h.Seconds(0.3f);
+        EXPECT_LT(ladder->transform()->position().y, 9) << c.step;
+        EXPECT_FALSE(body->IsSleeping());
+        h.Seconds(2);
+        EXPECT_TRUE(body->IsSleeping()) << c.step << " " << c.ledge;
+        EXPECT_NEAR(ladder->transform()->position().y, 1 + pivotAboveBottom, 1e-4) << c.step << " " << c.ledge;
+        EXPECT_EQ(ladder->transform()->rotation(), tilt) << "rotation frozen";
+        EXPECT_FLOAT_EQ(ladder->transform()->position().x, 0);
+        h.Seconds(1);
+        EXPECT_NEAR(ladder->transform()->position().y, 1 + pivotAboveBottom, 1e-4);
+    }
+}
+
+TEST(RuntimeBody, ABodyWithNothingBelowStopsWithAContentError) {
+    Harness h(HarnessOptions{.frameStep = 1.0f / 30});
+    int errors = Log::ErrorCount();
+    GameObject* lost = Box("lost", {0, 0, 0}, Vec3(1));
+    auto* body = lost->AddComponent<Rigidbody>();
+    h.Seconds(10);
+    EXPECT_TRUE(body->IsSleeping());
+    EXPECT_GT(lost->transform()->position().y, -Rigidbody::kMaxFall - 20);
+    EXPECT_EQ(Log::ErrorCount() - errors, 1);
+}
+
 TEST_F(PhysicsTest, CameraConversionsRoundTrip) {
     Screen::SetSize(1280, 720);
     GameObject* camObj = GameObject::Create("cam");

@@ -149,6 +149,78 @@ TEST_F(PrefsTest, AWriterKilledRightAfterItsLastWriteLosesNothing) {
     sqlite3_close(db);
 }
 
+TEST_F(PrefsTest, AKillInsideABatchKeepsNoneOfItsWritesAndAfterItKeepsAll) {
+    PlayerPrefs::SetInt("EYES", 10);
+    PlayerPrefs::Close();
+    for (bool killInside : {true, false}) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            {
+                PlayerPrefs::Batch outer;
+                PlayerPrefs::SetInt("PASS", 1);
+                {
+                    PlayerPrefs::Batch inner;  // nested: commits nothing by itself
+                    PlayerPrefs::SetInt("BEST", 42);
+                }
+                if (killInside) raise(SIGKILL);
+                PlayerPrefs::SetInt("EYES", 25);
+            }
+            raise(SIGKILL);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        if (killInside) {
+            EXPECT_FALSE(PlayerPrefs::HasKey("PASS"));
+            EXPECT_FALSE(PlayerPrefs::HasKey("BEST"));
+            EXPECT_EQ(PlayerPrefs::GetInt("EYES"), 10);
+        } else {
+            EXPECT_EQ(PlayerPrefs::GetInt("PASS"), 1);
+            EXPECT_EQ(PlayerPrefs::GetInt("BEST"), 42);
+            EXPECT_EQ(PlayerPrefs::GetInt("EYES"), 25);
+        }
+        PlayerPrefs::Close();
+    }
+}
+
+// A store that cannot be written (here: its journal's place taken by a folder, which stops even
+// root) is still read: the player sees their progress, and is told once that nothing is saved.
+TEST_F(PrefsTest, AStoreThatCannotBeWrittenIsStillReadAndSaysSo) {
+    PlayerPrefs::SetInt("USER_EYE_NUM", 77);
+    PlayerPrefs::SetString("NAME", "Ada");
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::StorageProblem(), "");
+    PlayerPrefs::Close();
+    fs::create_directory(PlayerPrefs::FilePath() + "-wal");
+    EXPECT_EQ(PlayerPrefs::GetInt("USER_EYE_NUM"), 77);
+    EXPECT_EQ(PlayerPrefs::GetString("NAME"), "Ada");
+    EXPECT_NE(PlayerPrefs::StorageProblem().find("progress is shown"), std::string::npos) << PlayerPrefs::StorageProblem();
+    PlayerPrefs::SetInt("USER_EYE_NUM", 80);  // kept for this run only
+    EXPECT_EQ(PlayerPrefs::GetInt("USER_EYE_NUM"), 80);
+    PlayerPrefs::Close();
+    fs::remove(PlayerPrefs::FilePath() + "-wal");
+    EXPECT_EQ(PlayerPrefs::GetInt("USER_EYE_NUM"), 77) << "the file on disk was left untouched";
+}
+
+TEST_F(PrefsTest, AStoreWithAForeignTableLayoutIsMovedAside) {
+    PlayerPrefs::Close();
+    fs::create_directories(dir + "/data");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(PlayerPrefs::FilePath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, value TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    PlayerPrefs::SetInt("USER_EYE_NUM", 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("USER_EYE_NUM"), 5);
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::GetInt("USER_EYE_NUM"), 5) << "the fresh store is on disk, not in memory";
+    bool movedAside = false;
+    for (const auto& e : fs::directory_iterator(dir + "/data"))
+        movedAside |= e.path().filename().string().find("prefs.sqlite.corrupt-") == 0;
+    EXPECT_TRUE(movedAside);
+}
+
 TEST_F(PrefsTest, AGarbageFileIsMovedAsideAndAFreshStoreWorks) {
     PlayerPrefs::Close();
     fs::create_directories(dir + "/data");

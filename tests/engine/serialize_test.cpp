@@ -177,6 +177,27 @@ TEST_F(SerializeTest, MalformedSceneFailsWithFileLineAndReasonAndTheEngineRunsOn
     h.Frames(2);
 }
 
+// Values of the wrong type anywhere in an object's description are content errors; the object is
+// still built with what can be read, and nothing throws.
+TEST_F(SerializeTest, ValuesOfTheWrongTypeAreReportedAndTheRestIsBuilt) {
+    const char* cases[] = {
+        R"({"name": 5, "children": [{"name": "kept"}]})",
+        R"({"name": "x", "components": [5, "Light", {"type": 7}]})",
+        R"({"name": "x", "rotation": [0, "x", 0, 1]})",
+        R"({"name": "x", "rotation": [0, 0, 0, "w"], "position": [1, "2", 3]})",
+        R"({"name": "x", "components": [{"type": "Light", "intensity": "bright", "range": [1]}]})",
+        R"({"name": "x", "children": [5, {"name": 3}]})",
+    };
+    for (const char* text : cases) {
+        LogCapture log;
+        nlohmann::json j = nlohmann::json::parse(text);
+        GameObject* obj = InstantiateJson(j, nullptr, "typed.prefab");
+        ASSERT_NE(obj, nullptr) << text;
+        EXPECT_FALSE(log.errors.empty()) << text << ": no content error";
+        DestroyImmediate(obj);
+    }
+}
+
 TEST_F(SerializeTest, MissingResourceAnswersNullAndLogsItsPathOnce) {
     LogCapture log;
     EXPECT_EQ(Resources::Load<TextAsset>("Nowhere/nothing"), nullptr);

@@ -1,4 +1,5 @@
-// The event bus: subscription order, removal of the last equal handler, delivery snapshots.
+// The event bus: subscription order, removal of the last equal handler, delivery snapshots;
+// closures with an owner, removed by id, by owner or with the owner.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -144,6 +145,90 @@ TEST_F(EventDispatcherTest, ADestroyedSubscriberIsSkippedInsteadOfCalled) {
     bus.InvokeEvent(EventNameList::RefreshEyeNum);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"A"}));
     EXPECT_EQ(bus.ListenerCount(EventNameList::RefreshEyeNum), 1u);
+}
+
+// Level 7's pattern: one closure per doorway, each carrying its gate and direction.
+TEST_F(EventDispatcherTest, ClosuresCarryTheirOwnDataAndAreRemovedOneByOneById) {
+    auto* owner = eng::GameObject::Create("Level")->AddComponent<Subscriber>();
+    struct Doorway {  // a small handler object
+        std::string gate;
+        int direction;
+        void operator()(const std::any&) const { Calls().push_back(gate + std::to_string(direction)); }
+    };
+    std::vector<ListenerId> ids;
+    for (auto [gate, dir] : {std::pair{"g1", 1}, {"g2", 2}, {"g3", 1}})
+        ids.push_back(bus.AddEventListener(EventNameList::CameraResetPosEvent, owner, Doorway{gate, dir}));
+    ids.push_back(bus.AddEventListener(EventNameList::CameraResetPosEvent, owner, [] { Calls().push_back("plain"); }));
+    EXPECT_TRUE(ids[0] && ids[1] && ids[2] && ids[3]);
+    EXPECT_NE(ids[0], ids[1]);
+
+    EXPECT_TRUE(bus.RemoveEventListener(ids[1]));
+    EXPECT_FALSE(bus.RemoveEventListener(ids[1]));  // already gone
+    EXPECT_FALSE(bus.RemoveEventListener(ListenerId{}));
+    // A bound handler of the same object is never equal to a closure.
+    bus.RemoveEventListener(EventNameList::CameraResetPosEvent, Handler::Bind(owner, &Subscriber::OnEvent));
+    bus.InvokeEvent(EventNameList::CameraResetPosEvent);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"g11", "g31", "plain"}));
+
+    // Ids also remove bound handlers.
+    ListenerId bound = bus.AddEventListener(EventNameList::RefreshEyeNum, Handler::Bind(&a, &Listener::OnEvent));
+    EXPECT_TRUE(bus.RemoveEventListener(bound));
+    EXPECT_FALSE(bus.InvokeEvent(EventNameList::RefreshEyeNum));
+}
+
+TEST_F(EventDispatcherTest, AnOwnersClosuresGoWithItAndAreNeverCalledAfter) {
+    auto* doomed = eng::GameObject::Create("Doomed")->AddComponent<Subscriber>();
+    auto* keeper = eng::GameObject::Create("Keeper")->AddComponent<Subscriber>();
+    auto* killer = eng::GameObject::Create("Killer")->AddComponent<Subscriber>();
+    // The first handler destroys the owner of the later ones in the middle of the raise.
+    bus.AddEventListener(EventNameList::RefreshEyeNum, killer, [doomed] {
+        Calls().push_back("kill");
+        eng::DestroyImmediate(doomed->gameObject);
+    });
+    bus.AddEventListener(EventNameList::RefreshEyeNum, doomed, [] { Calls().push_back("doomed"); });
+    bus.AddEventListener(EventNameList::RefreshMainUiText, doomed, [] { Calls().push_back("doomed"); });
+    bus.AddEventListener(EventNameList::RefreshEyeNum, keeper, [] { Calls().push_back("keeper"); });
+    bus.InvokeEvent(EventNameList::RefreshEyeNum);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"kill", "keeper"}));
+    EXPECT_EQ(bus.ListenerCount(EventNameList::RefreshEyeNum), 2u);
+    EXPECT_EQ(bus.ListenerCount(EventNameList::RefreshMainUiText), 0u);
+    EXPECT_FALSE(bus.InvokeEvent(EventNameList::RefreshMainUiText));
+    EXPECT_EQ(LinesContaining("destroyed without removing"), 0);  // owned closures end quietly
+
+    // Removing by owner takes all of its closures and leaves the others.
+    bus.AddEventListener(EventNameList::RefreshMainUiText, keeper, [] {});
+    bus.RemoveOwnedListeners(keeper);
+    EXPECT_EQ(bus.ListenerCount(EventNameList::RefreshEyeNum), 1u);
+    EXPECT_EQ(bus.ListenerCount(EventNameList::RefreshMainUiText), 0u);
+
+    // No owner: refused with an error, nothing subscribed.
+    EXPECT_FALSE(bus.AddEventListener(EventNameList::EndNamePanel, nullptr, [] {}));
+    EXPECT_EQ(ErrorsContaining("was not subscribed"), 1);
+    EXPECT_EQ(bus.ListenerCount(EventNameList::EndNamePanel), 0u);
+}
+
+// The level scripts' one-shot handlers on the camera's return to the room view.
+TEST_F(EventDispatcherTest, OneShotClosuresRunOnceEvenWhenTheyRaiseAgain) {
+    auto* level = eng::GameObject::Create("Level")->AddComponent<Subscriber>();
+    int ran = 0;
+    bus.AddEventListenerOnce(EventNameList::CameraResetPosEvent, level, [&ran](const std::any&) {
+        ran++;
+        EventDispatcher::Instance()->InvokeEvent(EventNameList::CameraResetPosEvent);  // re-entrant
+    });
+    bus.InvokeEvent(EventNameList::CameraResetPosEvent);
+    bus.InvokeEvent(EventNameList::CameraResetPosEvent);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(bus.ListenerCount(EventNameList::CameraResetPosEvent), 0u);
+
+    // The hand-written form: a closure that removes itself by its own id.
+    auto self = std::make_shared<ListenerId>();
+    *self = bus.AddEventListener(EventNameList::CameraResetPosEvent, level, [self] {
+        Calls().push_back("self");
+        EventDispatcher::Instance()->RemoveEventListener(*self);
+    });
+    bus.InvokeEvent(EventNameList::CameraResetPosEvent);
+    bus.InvokeEvent(EventNameList::CameraResetPosEvent);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"self"}));
 }
 
 }  // namespace

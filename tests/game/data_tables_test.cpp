@@ -55,6 +55,7 @@ TEST(JsonToolsTest, AValueOfTheWrongKindIsAFaultNamingTheRecordAndField) {
         {R"({"id": 1})", "must be a JSON array"},
         {"[{\"id\": 1},\n {\"id\" 2}]", "t.json:2:8: malformed JSON"},
         {"", "t.json:1:1: malformed JSON"},
+        {R"([{"id": 1e400}])", "t.json: malformed JSON"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -4,6 +4,7 @@
 #include "engine/asset/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/harness/Harness.h"
+#include "engine/platform/Engine.h"
 #include "engine/render/Screen.h"
 #include "engine/serialize/SceneManager.h"
 #include "engine/serialize/FieldIO.h"
@@ -143,6 +144,26 @@ TEST_F(LevelFrameworkTest, SwipesTurnByNinetyOncePerTouchAndWrapAt360) {
         h.Seconds(1.1f);
         Swipe(-200);
         EXPECT_FLOAT_EQ(cam->curRoateY, expected);
+    }
+}
+
+// Level scripts compare the facing exactly (0, -90, 180 ...): no drift however many turns.
+TEST_F(LevelFrameworkTest, TurnsEndOnExactAnglesAtAnyFrameRate) {
+    for (float step : {1.0f / 30, 1.0f / 60}) {
+        Load();
+        int expected = 0;
+        for (int dir : {1, -1}) {
+            for (int i = 0; i < 100; i++) {
+                cam->RotateCamera(static_cast<float>(dir));
+                expected = (expected + 90 * dir) % 360;
+                for (int f = 0; f < 200 && cam->isRotateCamera; f++) Engine::Step(step);
+                ASSERT_FALSE(cam->isRotateCamera) << step;
+                ASSERT_EQ(cam->curRoateY, static_cast<float>(expected)) << "turn " << i << " at " << step;
+                ASSERT_EQ(cam->transform->eulerAngles().y, static_cast<float>((expected + 360) % 360)) << i;
+                ASSERT_EQ(cam->transform->eulerAngles().x, 0.0f);
+            }
+        }
+        EXPECT_EQ(cam->curRoateY, 0);
     }
 }
 

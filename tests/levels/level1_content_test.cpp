@@ -19,14 +19,14 @@
 #include "game/data/LanguageManager.h"
 #include "game/level/RoundControl.h"
 #include "game/levels/LevelControl1.h"
-#include "tests/levels/level_env.h"
+#include "tests/levels/level1_env.h"
 
 using namespace game;
 using leveltest::L1_ROOT;
 
 namespace {
 
-class Level1ContentTest : public leveltest::LevelTest {};
+class Level1ContentTest : public leveltest::Level1Test {};
 
 template <class T>
 T* At(const std::string& path) {
@@ -35,8 +35,8 @@ T* At(const std::string& path) {
 }
 
 TEST_F(Level1ContentTest, EveryNameTheScriptAndTheSolutionUseIsInTheSceneWithItsRole) {
-    EnterLevel1Directly();
-    LevelControl1* level = Level();
+    EnterLevel(1);
+    LevelControl1* level = L1();
     ASSERT_NE(level, nullptr);
     EXPECT_NE(At<RoundControl>("Level1/levelObjs/round1"), nullptr);
     EXPECT_EQ(level->AllLevelObjs().size(), 1u);

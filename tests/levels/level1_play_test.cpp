@@ -24,7 +24,7 @@
 #include "game/ui/SelectLevelPanel.h"
 #include "game/ui/SelectLevelUi.h"
 #include "game/ui/UIManager.h"
-#include "tests/levels/level_env.h"
+#include "tests/levels/level1_env.h"
 
 using namespace game;
 using leveltest::L1_ROOT;
@@ -32,7 +32,7 @@ using leveltest::L1_ROOT;
 namespace {
 
 
-class Level1PlayTest : public leveltest::LevelTest {
+class Level1PlayTest : public leveltest::Level1Test {
 protected:
     bool Music(const char* name) {
         AudioObject* a = AudioManager::Instance() ? AudioManager::Instance()->GetAudioByRootName(name) : nullptr;
@@ -86,7 +86,7 @@ protected:
         SelectProp(GamePropConst::ID_SPLIERS);
         ASSERT_TRUE(TapObj(L1_ROOT + "FenceGate/Iron chain_props"));
         harness->Frames(2);
-        ASSERT_TRUE(Level()->isRound1FenceOpen);
+        ASSERT_TRUE(L1()->isRound1FenceOpen);
         harness->Seconds(0.6f);  // the gate swings
         Take("Caustic_props");
         ASSERT_TRUE(TapObj(L1_ROOT + "Fire_focus"));
@@ -99,7 +99,7 @@ protected:
         Back();
         SelectProp(GamePropConst::ID_CORROSIVE_FLUID);
         ASSERT_TRUE(TapObj(L1_ROOT + "House/door/door_props"));
-        ASSERT_TRUE(Level()->isRound1RoomOpen);
+        ASSERT_TRUE(L1()->isRound1RoomOpen);
         harness->Seconds(0.6f);  // the door swings open
         ASSERT_TRUE(TapObj(L1_ROOT + "House/door/door_props"));
         ASSERT_TRUE(WaitPanel(UIType::CompletePanel, 1));
@@ -122,7 +122,7 @@ TEST_F(Level1PlayTest, AFreshInstallPlaysFromTheMenuThroughStoryGuideAndSolution
     EXPECT_TRUE(IsOpen(UIType::GuidePanel));
     EXPECT_EQ(LastDialog(), "") << "no opening dialog under the guide";
     PassGuide();
-    EXPECT_TRUE(Level()->isShowGuide);
+    EXPECT_TRUE(L1()->isShowGuide);
     harness->Frames(2);
     EXPECT_TRUE(Says("DIALOG_101")) << LastDialog();
 
@@ -168,7 +168,7 @@ protected:
     void SetUp() override {
         Level1PlayTest::SetUp();
         PlayerPrefsTool::SetBool("HAVE_OPEN_STORY_BG", true);
-        EnterLevel1Directly();
+        EnterLevel(1);
         PassGuide();
         harness->Frames(2);
         DismissDialog();
@@ -203,15 +203,15 @@ TEST_F(Level1EdgeTest, BeforeTheFenceOpensTheFireTheBoxAndTheDoorAnswerThatTheFe
 
 TEST_F(Level1EdgeTest, TheChainWithoutPliersStaysAndWithPliersGoesOnceOpeningTheGate) {
     ASSERT_TRUE(TapObj(L1_ROOT + "FenceGate/Iron chain_props"));
-    EXPECT_FALSE(Level()->isRound1FenceOpen);
+    EXPECT_FALSE(L1()->isRound1FenceOpen);
     Give(GamePropConst::ID_SPLIERS);
     SelectProp(GamePropConst::ID_SPLIERS);
     ASSERT_TRUE(TapObj(L1_ROOT + "FenceGate/Iron chain_props"));
     harness->Frames(2);
-    EXPECT_TRUE(Level()->isRound1FenceOpen);
+    EXPECT_TRUE(L1()->isRound1FenceOpen);
     EXPECT_EQ(Inventory(), std::vector<int>{}) << "the pliers are used up";
     EXPECT_FALSE(eng::GameObject::Find(L1_ROOT + "FenceGate/Iron chain_props")) << "nothing left to cut twice";
-    EXPECT_FALSE(Level()->chain_prop);
+    EXPECT_FALSE(L1()->chain_prop);
     harness->Seconds(0.6f);
     EXPECT_TRUE(eng::GameObject::Find(L1_ROOT + "FenceGate/Fence_03_props")->GetComponent<Gate>()->isOpen);
     ASSERT_TRUE(TapObj(L1_ROOT + "Fences"));
@@ -237,7 +237,7 @@ TEST_F(Level1EdgeTest, TheCarTurnedAwayAsksForAnotherAngleAndDoesNothing) {
 }
 
 TEST_F(Level1EdgeTest, TheDoorIsLockedWithoutTheFluidAndOnceOpenAnyTapFinishes) {
-    Level()->isRound1FenceOpen = true;
+    L1()->isRound1FenceOpen = true;
     ASSERT_TRUE(TapObj(L1_ROOT + "House/door/door_props"));
     harness->Frames(2);
     EXPECT_TRUE(Says("DIALOG_10003"));
@@ -246,7 +246,7 @@ TEST_F(Level1EdgeTest, TheDoorIsLockedWithoutTheFluidAndOnceOpenAnyTapFinishes) 
     Give(GamePropConst::ID_SPLIERS);
     SelectProp(GamePropConst::ID_CORROSIVE_FLUID);
     ASSERT_TRUE(TapObj(L1_ROOT + "House/door/door_props"));
-    EXPECT_TRUE(Level()->isRound1RoomOpen);
+    EXPECT_TRUE(L1()->isRound1RoomOpen);
     EXPECT_EQ(Inventory(), std::vector<int>{GamePropConst::ID_SPLIERS});
     harness->Seconds(0.6f);
     EXPECT_TRUE(eng::GameObject::Find(L1_ROOT + "House/door/door_props")->GetComponent<Gate>()->isOpen);
@@ -256,7 +256,7 @@ TEST_F(Level1EdgeTest, TheDoorIsLockedWithoutTheFluidAndOnceOpenAnyTapFinishes) 
 }
 
 TEST_F(Level1EdgeTest, TheBurningFireTurnsTheWoodenBoxIntoTheFluidAndIgnoresOtherProps) {
-    Level()->isRound1FenceOpen = true;
+    L1()->isRound1FenceOpen = true;
     Give(GamePropConst::ID_SPLIERS);
     ASSERT_TRUE(TapObj(L1_ROOT + "Fire_focus"));
     SettleCamera();

@@ -22,7 +22,13 @@
 #include "game/hud/GamePanel.h"
 #include "game/hud/GamePropUi.h"
 #include "game/level/LevelManager.h"
-#include "game/levels/LevelControl1.h"
+#include "game/data/LevelData.h"
+#include "game/data/LevelDataConst.h"
+#include "game/data/PlayerPrefsTool.h"
+#include "game/data/UserDataManager.h"
+#include "game/level/LevelBaseControl.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/ReplayScript.h"
 #include "game/story/DialogPanel.h"
 #include "game/story/TypeWriterEffect.h"
 #include "game/ui/MainUi.h"
@@ -89,15 +95,24 @@ void LevelTest::EnterLevelFromMenu(int num) {
     harness->Frames(2);
 }
 
-void LevelTest::EnterLevel1Directly() {
+void LevelTest::PassLevels(int upTo) {
+    auto* levels = game::LevelDataManager::Instance();
+    ASSERT_NE(levels, nullptr) << "StartGame first";
+    for (const auto& level : levels->allLevelDataList)
+        if (level->levelNum <= upTo) level->SetIsHavePass(true);
+}
+
+void LevelTest::EnterLevel(int num) {
     StartGame();
     auto* levels = game::LevelDataManager::Instance();
     ASSERT_NE(levels, nullptr);
-    ASSERT_FALSE(levels->allLevelDataList.empty());
+    auto record = levels->GetLevelDataByLevelNum(num);
+    ASSERT_NE(record, nullptr) << "no level " << num << " in the level table";
     game::UIManager::Instance()->PopAll();
     harness->Frame();
-    game::LevelManager::Instance()->PlayInLevel(levels->allLevelDataList[0]);
-    ASSERT_TRUE(harness->RunUntil([] { return eng::SceneManager::GetActiveSceneName() == "level1"; }, 10));
+    game::LevelManager::Instance()->PlayInLevel(record);
+    std::string scene = record->levelScene;
+    ASSERT_TRUE(harness->RunUntil([&] { return eng::SceneManager::GetActiveSceneName() == scene; }, 10)) << scene << " did not load";
     ASSERT_TRUE(harness->RunUntil([] { return game::LevelManager::Instance()->GetCurLevelControl() != nullptr; }, 5));
     harness->Frames(2);
 }
@@ -137,6 +152,20 @@ bool LevelTest::TapPanelPart(game::UIType type, const std::string& path) {
         return false;
     }
     return TapUi(t->gameObject);
+}
+
+bool LevelTest::TapUiPath(const std::string& path) {
+    eng::GameObject* obj = eng::GameObject::Find(path);
+    if (!obj) {
+        ADD_FAILURE() << "no UI element " << path;
+        return false;
+    }
+    return TapUi(obj);
+}
+
+std::string LevelTest::LevelObjsPath() const {
+    game::LevelBaseControl* level = Level();
+    return level && level->levelObjRoot ? level->levelObjRoot->GetPath() + "/" : "";
 }
 
 bool LevelTest::TapObj(const std::string& path) {
@@ -205,13 +234,41 @@ void LevelTest::SettleCamera() {
     harness->Frame();
 }
 
-game::LevelControl1* LevelTest::Level() const {
+game::LevelBaseControl* LevelTest::Level() const {
     auto* manager = game::LevelManager::Instance();
-    return manager ? dynamic_cast<game::LevelControl1*>(manager->GetCurLevelControl()) : nullptr;
+    return manager ? manager->GetCurLevelControl() : nullptr;
+}
+
+std::shared_ptr<game::LevelData> LevelTest::Record(int num) const {
+    auto* levels = game::LevelDataManager::Instance();
+    auto record = levels ? levels->GetLevelDataByLevelNum(num) : nullptr;
+    if (!record) ADD_FAILURE() << "no level " << num << " in the level table";
+    return record;
+}
+
+bool LevelTest::Passed(int num) const {
+    auto r = Record(num);
+    return r && r->IsHavePass();
+}
+
+float LevelTest::FastestTime(int num) const {
+    auto r = Record(num);
+    return r ? game::PlayerPrefsTool::GetFloat(game::LevelDataConst::LEVEL_MOST_SPEED + std::to_string(r->id), 0) : 0;
+}
+
+int LevelTest::MemorialRecord(int num) const {
+    auto r = Record(num);
+    return r ? r->GetCurMostMemorial() : 0;
+}
+
+int LevelTest::Eyes() const {
+    auto* user = game::UserDataManager::Instance();
+    if (!user) ADD_FAILURE() << "no user data manager";
+    return user ? user->CurEyeNum() : 0;
 }
 
 std::string LevelTest::LastDialog() const {
-    game::LevelControl1* level = Level();
+    game::LevelBaseControl* level = Level();
     game::GamePanel* hud = level ? level->GetGamePanel() : nullptr;
     game::DialogPanel* d = hud ? hud->GetDialogPanel() : nullptr;
     if (!d || !d->gameObject->IsActiveInHierarchy() || !d->TypeWrite()) return "";
@@ -224,7 +281,7 @@ std::string LevelTest::Lang(const std::string& key) const {
 
 std::vector<int> LevelTest::Inventory() const {
     std::vector<int> ids;
-    game::LevelControl1* level = Level();
+    game::LevelBaseControl* level = Level();
     if (!level || !level->GetGamePanel()) return ids;
     for (auto& s : level->GetGamePanel()->CurPropUiList())
         if (s && s->curData) ids.push_back(s->curData->id);
@@ -232,7 +289,7 @@ std::vector<int> LevelTest::Inventory() const {
 }
 
 void LevelTest::SelectProp(int id) {
-    game::LevelControl1* level = Level();
+    game::LevelBaseControl* level = Level();
     ASSERT_NE(level, nullptr);
     if (level->IsSelectProp(id)) return;
     // A second slot tapped while one is selected offers a combination: let go of the first.
@@ -250,6 +307,40 @@ void LevelTest::SelectProp(int id) {
             return;
         }
     FAIL() << "prop " << id << " is not in the inventory";
+}
+
+bool LevelTest::ReplayRun::Has(const std::string& part) const {
+    for (auto& l : lines)
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
+
+LevelTest::ReplayRun LevelTest::PlayReplay(const std::string& file) {
+    ReplayRun run;
+    harness = std::make_unique<eng::Harness>(eng::HarnessOptions{.screenWidth = 1280, .screenHeight = 720});
+    game::ReplayScript script;
+    std::string error;
+    if (!script.LoadFile(file, error)) {
+        ADD_FAILURE() << error;
+        return run;
+    }
+    game::ReplayPlayer player(script, {});
+    player.log.onLine = [&](const std::string& l) {
+        run.lines.push_back(l);
+        if (getenv("REPLAY_ECHO")) std::printf("%s\n", l.c_str());
+    };
+    if (!eng::SceneManager::LoadScene("start")) ADD_FAILURE() << "no start scene";
+    for (int i = 0; i < 60 * 300 && !player.Done(); i++) {
+        player.Tick();
+        harness->Frame();
+    }
+    harness->Seconds(1);
+    player.log.Poll(player.Frame(), script.frameStep);
+    run.done = player.Done();
+    run.failures = player.Failures();
+    for (auto& l : player.log.lines)
+        if (l.rfind("replay line", 0) == 0) ADD_FAILURE() << l;
+    return run;
 }
 
 int LevelTest::ErrorsContaining(const std::string& part) const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "engine/harness/Harness.h"
 #include "engine/serialize/SceneManager.h"
@@ -22,12 +23,12 @@ TEST(ReplayScriptTest, ReadsEveryCommandAndWritesThemBackTheSameWay) {
     std::string text =
         "# comment\nstep 0.02\nwait 1.5\nframes 3\ntap 10 20\npress 1 2\nmove 3 4\nrelease 5 6\n"
         "drag 1 2 3 4 7\ntapobj Level1/a b/Iron chain_props\ntapui GamePanel(Clone)/x/#0\ntapif /(plugin) Advert/Card/CloseBtn\n"
-        "key escape\nuntil panel GuidePanel 4\nuntil nopanel GuidePanel\nshot 01-menu\n";
+        "key escape\nuntil panel GuidePanel 4\nuntil nopanel GuidePanel\nshot 01-menu\npassed 3\n";
     ReplayScript s;
     std::string error;
     ASSERT_TRUE(s.Parse(text, error)) << error;
     EXPECT_FLOAT_EQ(s.frameStep, 0.02f);
-    ASSERT_EQ(s.commands.size(), 14u);
+    ASSERT_EQ(s.commands.size(), 15u);
     EXPECT_EQ(s.commands[7].text, "Level1/a b/Iron chain_props") << "paths keep their spaces";
     EXPECT_EQ(s.commands[6].frames, 7);
     EXPECT_TRUE(s.commands[9].optional);
@@ -42,10 +43,11 @@ TEST(ReplayScriptTest, AMalformedLineIsRefusedWithItsNumberAndNothingIsHalfRead)
         const char* says;
     };
     const Case cases[] = {
-        {"jump 1 2", "unknown command"},   {"tap 1", "tap wants X Y"},        {"tap 1 nan", "tap wants X Y"},
+        {"jump 1 2", "unknown command"},   {"tap 1", "tap wants X Y"},        {"tap 1 nan", "tap wants X Y"},  {"tap 1e39 360", "tap wants X Y"},
         {"wait -1", "wait wants"},        {"wait 99999", "wait wants"},     {"frames 1.5", "frames wants"},
         {"tapobj", "wants a name"},       {"shot ../../etc/x", "path"},     {"shot a/b", "path"},
         {"until panel", "until wants"},   {"until panel GuidePanel 0", "time-out"}, {"drag 1 2 3", "drag wants"},
+        {"passed 0", "passed wants"},     {"passed", "passed wants"},       {"passed 2 3", "passed wants"},
     };
     for (const Case& c : cases) {
         ReplayScript s;
@@ -65,35 +67,30 @@ TEST(ReplayScriptTest, AMalformedLineIsRefusedWithItsNumberAndNothingIsHalfRead)
 
 class ReplayPlayTest : public leveltest::LevelTest {
 protected:
-    // The shipped replay from a fresh data folder, at the window's size; its event lines.
+    // The shipped level-1 replay from a fresh data folder; its event lines.
     std::vector<std::string> Play(int& failures) {
-        harness = std::make_unique<eng::Harness>(eng::HarnessOptions{.screenWidth = 1280, .screenHeight = 720});
-        ReplayScript script;
-        std::string error;
-        EXPECT_TRUE(script.LoadFile(ROOMLOCK_ASSET_DIR "/Replays/level1.replay", error)) << error;
-        ReplayPlayer player(script, {});
-        std::vector<std::string> lines;
-        player.log.onLine = [&](const std::string& l) {
-            lines.push_back(l);
-            if (getenv("REPLAY_ECHO")) std::printf("%s\n", l.c_str());
-        };
-        if (!eng::SceneManager::LoadScene("start")) ADD_FAILURE() << "no start scene";
-        for (int i = 0; i < 60 * 300 && !player.Done(); i++) {
-            player.Tick();
-            harness->Frame();
-        }
-        harness->Seconds(1);
-        player.log.Poll(player.Frame(), script.frameStep);
-        EXPECT_TRUE(player.Done());
-        failures = player.Failures();
-        for (auto& l : player.log.lines)
-            if (l.rfind("replay line", 0) == 0) ADD_FAILURE() << l;
-        return lines;
+        ReplayRun run = PlayReplay(ROOMLOCK_ASSET_DIR "/Replays/level1.replay");
+        EXPECT_TRUE(run.done);
+        failures = run.failures;
+        return run.lines;
     }
     static bool Has(const std::vector<std::string>& lines, const std::string& part) {
         return std::any_of(lines.begin(), lines.end(), [&](auto& l) { return l.find(part) != std::string::npos; });
     }
 };
+
+// "passed N" opens level N+1 on a fresh data folder, as after finishing the levels before it.
+TEST_F(ReplayPlayTest, PassedMarksTheLevelsUpToItsNumberSoTheNextCanBeStarted) {
+    std::string file = dataDir + "/passed.replay";
+    std::ofstream(file) << "until panel MainUi\npassed 3\nframes 2\n";
+    ReplayRun run = PlayReplay(file);
+    EXPECT_TRUE(run.done);
+    EXPECT_EQ(run.failures, 0);
+    EXPECT_TRUE(Passed(3));
+    EXPECT_FALSE(Passed(4));
+    EXPECT_TRUE(Record(4)->IsCanPlay());
+    EXPECT_FALSE(Record(5)->IsCanPlay());
+}
 
 TEST_F(ReplayPlayTest, TheLevelOneReplayFinishesTheLevelAndGivesTheSameLinesEveryTime) {
     int failures = 0;

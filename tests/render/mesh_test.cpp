@@ -248,3 +248,19 @@ TEST(Model, DamagedFilesAreRefusedWithAReason) {
         std::remove(file.c_str());
     }
 }
+
+TEST(Model, APartWithNoVerticesSavesAndLoadsAsEmpty) {
+    Model m;
+    m.materials = {ModelMaterial{}};
+    ModelPart empty;
+    empty.name = "Empty";
+    m.parts = {empty};
+    std::string file = std::filesystem::temp_directory_path() / "roomlock_model_empty_part.rlmesh";
+    ASSERT_TRUE(m.Save(file));
+    auto back = Model::LoadFromFile(file);
+    std::remove(file.c_str());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->parts.size(), 1u);
+    EXPECT_TRUE(back->parts[0].vertices.empty());
+    EXPECT_TRUE(back->parts[0].indices.empty());
+}

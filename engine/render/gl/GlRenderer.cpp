@@ -10,6 +10,7 @@
 
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -24,6 +25,7 @@
 #include "engine/render/gl/GlShader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace eng {
@@ -64,6 +66,9 @@ struct State {
     std::set<std::string> failedPrograms;
     GLuint uiVao = 0, uiVbo = 0, uiEbo = 0;
     UiDrawList uiList;
+    GLuint fxVao = 0, fxVbo = 0, fxEbo = 0;
+    size_t fxQuads = 0;  // quads the index buffer holds
+    std::vector<ParticleVertex> fxVertices;
     RenderStats stats;
     uint64_t passStamp = 0;
     bool haveFrame = false;
@@ -257,6 +262,21 @@ bool Renderer::Init(ProcLoader loader, bool gles, RendererOptions options) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
 
+    glGenVertexArrays(1, &s.fxVao);
+    glGenBuffers(1, &s.fxVbo);
+    glGenBuffers(1, &s.fxEbo);
+    glBindVertexArray(s.fxVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.fxVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.fxEbo);
+    constexpr GLsizei fxStride = sizeof(ParticleVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, fxStride, reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, fxStride, reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, fxStride, reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+    glBindVertexArray(0);
+
     // The shadow sampler always has a depth texture behind it, even with no shadow to cast.
     glGenTextures(1, &s.dummyShadow);
     glBindTexture(GL_TEXTURE_2D, s.dummyShadow);
@@ -293,6 +313,9 @@ void Renderer::Shutdown() {
     glDeleteVertexArrays(1, &s.uiVao);
     glDeleteBuffers(1, &s.uiVbo);
     glDeleteBuffers(1, &s.uiEbo);
+    glDeleteVertexArrays(1, &s.fxVao);
+    glDeleteBuffers(1, &s.fxVbo);
+    glDeleteBuffers(1, &s.fxEbo);
     EndContext();  // GPU handles still held by resources are stale from here on
     s = State{};
 }
@@ -601,6 +624,7 @@ struct DrawItem {
     Mat4 world;
     float distance;
     bool transparent;
+    ParticleSystem* particles = nullptr;  // set: this item draws a particle system instead
 };
 
 struct PassInfo {
@@ -608,6 +632,7 @@ struct PassInfo {
     Vec3 eye;
     LightSet lights;
     Vec3 ambient, fogColor;
+    Vec3 envSky, envHorizon, envGround;
     float fogDensity = 0;
 };
 
@@ -616,10 +641,14 @@ void SetPassUniforms(Program& p, const PassInfo& pass) {
     Uniform(p, "u_viewProj", pass.viewProj);
     Uniform(p, "u_cameraPos", pass.eye);
     Uniform(p, "u_ambient", pass.ambient);
+    Uniform(p, "u_envSky", pass.envSky);
+    Uniform(p, "u_envHorizon", pass.envHorizon);
+    Uniform(p, "u_envGround", pass.envGround);
     Uniform(p, "u_fogColor", pass.fogColor);
     Uniform(p, "u_fogDensity", pass.fogDensity);
     Uniform(p, "u_shadowOn", s.shadow.on ? 1 : 0);
     Uniform(p, "u_shadowMatrix", s.shadow.matrix);
+    Uniform(p, "u_time", Time::time());
     p.frameStamp = s.passStamp;
     p.lightMask = ~0u;  // none sent yet in this pass
 }
@@ -710,7 +739,60 @@ struct DrawCache {
     const Material* material = nullptr;  // whose uniforms and textures `program` holds
     Color tint{-1, -1, -1, -1};
     int cull = -1;  // 0 off, 1 clockwise front faces, 2 counter-clockwise
+    int blend = -1;  // 0 alpha, 1 additive (blended items only)
 };
+
+void SetBlend(DrawCache& cache, bool additive) {
+    int b = additive ? 1 : 0;
+    if (cache.blend == b) return;
+    if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    cache.blend = b;
+}
+
+// One system's quads, far to near, in one draw from a stream buffer shared by all systems.
+void DrawParticles(ParticleSystem& ps, const PassInfo& pass, const Mat4& view, DrawCache& cache) {
+    auto& s = S();
+    Program* p = GetProgram("particle");
+    if (!p) return;
+    s.fxVertices.clear();
+    Mat4 camToWorld = glm::inverse(view);
+    Vec3 right = glm::normalize(Vec3(camToWorld[0])), up = glm::normalize(Vec3(camToWorld[1]));
+    int quads = ps.BuildBillboards(pass.eye, right, up, s.fxVertices);
+    if (quads == 0) return;
+    if (cache.program != p) {
+        glUseProgram(p->id);
+        cache.program = p;
+        cache.material = nullptr;
+    }
+    if (p->frameStamp != s.passStamp) SetPassUniforms(*p, pass);
+    bool additive = ps.blend == ParticleBlend::Additive;
+    Uniform(*p, "u_additive", additive ? 1 : 0);
+    Uniform(*p, "u_hasTex", ps.texture ? 1 : 0);
+    if (ps.texture) BindTexture(*ps.texture, UNIT_MAIN);
+    SetBlend(cache, additive);
+    if (cache.cull != 0) {
+        glDisable(GL_CULL_FACE);
+        cache.cull = 0;
+    }
+    glBindVertexArray(s.fxVao);
+    if (s.fxQuads < static_cast<size_t>(quads)) {
+        s.fxQuads = std::max<size_t>(static_cast<size_t>(quads), s.fxQuads * 2);
+        std::vector<uint32_t> idx;
+        idx.reserve(s.fxQuads * 6);
+        for (uint32_t q = 0; q < s.fxQuads; q++)
+            for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(q * 4 + k);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.fxEbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, s.fxVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.fxVertices.size() * sizeof(ParticleVertex)),
+                 s.fxVertices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+    s.stats.drawCalls++;
+    s.stats.triangles += quads * 2;
+    s.stats.particles += quads;
+}
 
 void Draw(const DrawItem& d, const PassInfo& pass, DrawCache& cache) {
     auto& s = S();
@@ -727,6 +809,7 @@ void Draw(const DrawItem& d, const PassInfo& pass, DrawCache& cache) {
     Uniform(*d.program, "u_normalMatrix", Mat3(glm::transpose(glm::inverse(Mat3(d.world)))));
     Uniform(*d.program, "u_transparent", d.transparent ? 1 : 0);
     Color tint = d.renderer->color;
+    if (d.transparent) SetBlend(cache, d.material->additive);
     if (cache.material != d.material || cache.tint != tint) {
         SetMaterialUniforms(*d.program, *d.material, tint);
         cache.material = d.material;
@@ -794,6 +877,9 @@ void RenderCamera(Camera& cam, int frameW, int frameH) {
     pass.ambient = ToLinear(settings.ambientLight);
     pass.fogColor = ToLinear(settings.fogColor);
     pass.fogDensity = std::max(settings.fogDensity, 0.0f);
+    pass.envSky = ToLinear(settings.Sky());
+    pass.envHorizon = ToLinear(settings.Horizon());
+    pass.envGround = ToLinear(settings.Ground());
 
     std::vector<DrawItem> items;
     Vec3 camFwd = cam.transform->forward();
@@ -826,6 +912,20 @@ void RenderCamera(Camera& cam, int frameW, int frameH) {
             }
         }
     }
+    for (ParticleSystem* ps : ParticleSystem::All()) {
+        if (!((cam.cullingMask >> (ps->gameObject->layer & 31)) & 1)) continue;
+        Vec3 lo, hi;
+        if (!ps->WorldBounds(lo, hi)) continue;
+        if (!frustum.Intersects(lo, hi)) {
+            s.stats.culled++;
+            continue;
+        }
+        DrawItem d{};
+        d.particles = ps;
+        d.distance = glm::dot((lo + hi) * 0.5f - pass.eye, camFwd);
+        d.transparent = true;
+        items.push_back(d);
+    }
     // Opaque front to back (less overdraw), then blended back to front.
     auto mid = std::stable_partition(items.begin(), items.end(), [](const DrawItem& d) { return !d.transparent; });
     std::stable_sort(items.begin(), mid, [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
@@ -842,9 +942,11 @@ void RenderCamera(Camera& cam, int frameW, int frameH) {
     for (auto it = items.begin(); it != mid; ++it) Draw(*it, pass, cache);
     if (mid != items.end()) {
         glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (auto it = mid; it != items.end(); ++it) Draw(*it, pass, cache);
+        for (auto it = mid; it != items.end(); ++it) {
+            if (it->particles) DrawParticles(*it->particles, pass, view, cache);
+            else Draw(*it, pass, cache);
+        }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -1,8 +1,8 @@
 #pragma once
-// MenuServices: the few calls the menus make into audio, adverts and the level manager, in one
-// place. Each is a thin forward to the owning manager; while a manager is missing (not
-// registered yet, or gone at shutdown) the call is a no-op (logged where a player's choice is
-// lost) instead of a crash.
+// MenuServices: the few calls the menus make into audio, adverts and the level being played
+// (through LevelSession), in one place. Each is a thin forward to the owning manager; while a
+// manager is missing (not registered yet, or gone at shutdown) the call is a no-op (logged
+// where a player's choice is lost) instead of a crash.
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,12 +1,10 @@
-#include "game/app/MenuServices.h"
+#include "game/ui/MenuServices.h"
 
 #include "engine/base/Log.h"
 #include "game/audio/AudioManager.h"
 #include "game/data/LevelData.h"
-#include "game/level/CameraControl.h"
-#include "game/level/LevelBaseControl.h"
-#include "game/level/LevelManager.h"
 #include "game/native/AdsManager.h"
+#include "game/ui/LevelSession.h"
 
 namespace game {
 
@@ -60,32 +58,30 @@ void MenuServices::PlayInLevel(std::shared_ptr<LevelData> levelData) {
         eng::Log::Error("menus: no level record to play");
         return;
     }
-    if (auto* lm = LevelManager::Instance()) return lm->PlayInLevel(std::move(levelData));
+    if (auto* level = LevelSession::Current()) return level->PlayInLevel(std::move(levelData));
     Missing("the level manager");
 }
 
 void MenuServices::QuitLevel() {
-    if (auto* lm = LevelManager::Instance()) return lm->QuitLevel();
+    if (auto* level = LevelSession::Current()) return level->QuitLevel();
     Missing("the level manager");
 }
 
 int MenuServices::CurLevelId() {
-    if (auto* lm = LevelManager::Instance())
-        if (auto data = lm->GetCurLevelData()) return data->id;
+    if (auto* level = LevelSession::Current())
+        if (auto data = level->GetCurLevelData()) return data->id;
     eng::Log::Error("menus: no current level");
     return -1;
 }
 
 bool MenuServices::LevelCameraCanStepBack() {
-    if (auto* lm = LevelManager::Instance())
-        if (auto* control = lm->GetCurLevelControl())
-            if (auto* cam = control->GetCameraControl()) return cam->CanStepBack();
-    return false;
+    auto* level = LevelSession::Current();
+    return level && level->LevelCameraCanStepBack();
 }
 
 bool MenuServices::InLevel() {
-    if (auto* lm = LevelManager::Instance()) return lm->GetCurLevelControl() != nullptr;
-    return false;
+    auto* level = LevelSession::Current();
+    return level && level->InLevel();
 }
 
 }  // namespace game
