@@ -178,11 +178,12 @@ TEST_F(ContentCheckTest, CheckContentFailsOnOneBrokenPathAndNamesIt) {
     std::string indent = scene.substr(next, scene.find_first_not_of(' ', next) - next);
     scene.insert(next, indent + "\"name\": \"Fence_03\",\n");
     Put(root / "Scenes/level1.scene", scene);
-    // Level 1 and a level whose scene does not exist.
-    Put(root / "Jsons/LevelData.json", R"([
-  {"id": 1, "levelNum": 1, "difficult": 1, "levelScene": "level1", "unlockType": 1, "unlockPrice": 0},
-  {"id": 2, "levelNum": 2, "difficult": 1, "levelScene": "no_such_level", "unlockType": 1, "unlockPrice": 0}
-])");
+    // The real level table, with level 2 pointing at a scene that does not exist (the other
+    // built levels stay levels, so their scenes are checked as such).
+    auto levels = nlohmann::json::parse(Slurp(ROOMLOCK_ASSET_DIR "/Jsons/LevelData.json"));
+    for (auto& row : levels)
+        if (row.value("levelNum", 0) == 2) row["levelScene"] = "no_such_level";
+    Put(root / "Jsons/LevelData.json", levels.dump(2));
 
     std::string command = "ROOMLOCK_ASSETS='" + root.string() + "' '" ROOMLOCK_BUILD_DIR "/roomlock' --check-content 2>&1";
     FILE* p = popen(command.c_str(), "r");
