@@ -178,12 +178,14 @@ TEST_F(ContentCheckTest, CheckContentFailsOnOneBrokenPathAndNamesIt) {
     std::string indent = scene.substr(next, scene.find_first_not_of(' ', next) - next);
     scene.insert(next, indent + "\"name\": \"Fence_03\",\n");
     Put(root / "Scenes/level1.scene", scene);
-    // The real level table, with level 2 pointing at a scene that does not exist (the other
-    // built levels stay levels, so their scenes are checked as such).
-    auto levels = nlohmann::json::parse(Slurp(ROOMLOCK_ASSET_DIR "/Jsons/LevelData.json"));
-    for (auto& row : levels)
-        if (row.value("levelNum", 0) == 2) row["levelScene"] = "no_such_level";
-    Put(root / "Jsons/LevelData.json", levels.dump(2));
+    // The shipped level table with level 2's scene missing. The other rows stay, so that the
+    // scenes of built levels are checked as levels (a level scene checked outside its row has no
+    // HUD to open and would report that instead).
+    std::string table = Slurp(ROOMLOCK_ASSET_DIR "/Jsons/LevelData.json");
+    const std::string row2 = "\"levelScene\": \"level2\"";
+    ASSERT_NE(table.find(row2), std::string::npos);
+    table.replace(table.find(row2), row2.size(), "\"levelScene\": \"no_such_level\"");
+    Put(root / "Jsons/LevelData.json", table);
 
     std::string command = "ROOMLOCK_ASSETS='" + root.string() + "' '" ROOMLOCK_BUILD_DIR "/roomlock' --check-content 2>&1";
     FILE* p = popen(command.c_str(), "r");
