@@ -1,10 +1,9 @@
-// Levels 5 and 6: load time of their scenes (cold and warm resource cache) and CPU time per
-// frame while they are played (headless: game logic, physics, tweens, UI layout). The argument
-// is the level number.
+// Every level: load time of its scene (cold and warm resource cache) and CPU time per frame while
+// it is played headless with the camera turning (game logic, physics, tweens, UI).
+//   build/bench_levels --benchmark_filter=BM_LevelLoad/level:4/
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <string>
 
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
@@ -24,7 +23,7 @@ namespace {
 void Setup() {
     static const bool done = [] {
         eng::Resources::SetRoots({ROOMLOCK_ASSET_DIR, ROOMLOCK_GEN_ASSET_DIR});
-        auto dir = std::filesystem::temp_directory_path() / "roomlock-bench-levels-5-6";
+        auto dir = std::filesystem::temp_directory_path() / "roomlock-bench-levels";
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         eng::PlayerPrefs::SetDataDir(dir.string());
@@ -33,41 +32,40 @@ void Setup() {
     (void)done;
 }
 
-// Managers up and the menu gone, ready for a level scene as the selection loads it.
-void Managers(eng::Harness& h, int num) {
+// Managers up and the menu gone, the level's record current, as the selection leaves it.
+void Prepare(eng::Harness& h, int num) {
     eng::SceneManager::LoadScene("start");
     h.Frame();
     eng::Log::SetEnabled(false);
     game::UIManager::Instance()->PopAll();
     h.Frame();
     game::UIManager::Instance()->ClearCurStack();
-    game::LevelManager::Instance()->curLeveldata = game::LevelDataManager::Instance()->allLevelDataList[num - 1];
+    game::LevelManager::Instance()->curLeveldata = game::LevelDataManager::Instance()->GetLevelDataByLevelNum(num);
 }
 
+// Arguments: the level number, then 1 for a cold resource cache.
 void BM_LevelLoad(benchmark::State& state) {
     Setup();
     const int num = static_cast<int>(state.range(0));
-    const bool cold = state.range(1) == 1;
     for (auto _ : state) {
         state.PauseTiming();
         eng::Harness h;
-        Managers(h, num);
-        if (cold) eng::Resources::ClearCache();
+        Prepare(h, num);
+        if (state.range(1) == 1) eng::Resources::ClearCache();
         state.ResumeTiming();
         eng::SceneManager::LoadScene("level" + std::to_string(num));
         h.Frame();
         benchmark::DoNotOptimize(game::LevelManager::Instance()->GetCurLevelControl());
     }
 }
-BENCHMARK(BM_LevelLoad)->Args({5, 1})->Args({5, 0})->Args({6, 1})->Args({6, 0})->ArgNames({"level", "cold"})
+BENCHMARK(BM_LevelLoad)->ArgsProduct({benchmark::CreateDenseRange(1, 10, 1), {1, 0}})->ArgNames({"level", "cold"})
     ->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// One frame of play: the camera turning back and forth through the room's facings.
 void BM_LevelFrame(benchmark::State& state) {
     Setup();
     const int num = static_cast<int>(state.range(0));
     eng::Harness h({.screenWidth = 1280, .screenHeight = 720});
-    Managers(h, num);
+    Prepare(h, num);
     eng::SceneManager::LoadScene("level" + std::to_string(num));
     h.Frames(10);
     auto* level = game::LevelManager::Instance()->GetCurLevelControl();
@@ -77,8 +75,7 @@ void BM_LevelFrame(benchmark::State& state) {
         eng::Engine::Step(1.0f / 60.0f);
     }
 }
-BENCHMARK(BM_LevelFrame)->Arg(5)->Arg(6)->ArgName("level")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->DenseRange(1, 10, 1)->ArgName("level")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
 BENCHMARK_MAIN();
