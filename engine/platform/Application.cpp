@@ -83,7 +83,10 @@ bool Start(const AppConfig& config, const AppOptions& o) {
     return false;
 }
 
-float FixedStep() { return 1.0f / static_cast<float>(Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60); }
+float FixedStep() {
+    if (Application::fixedStep > 0) return Application::fixedStep;
+    return 1.0f / static_cast<float>(Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60);
+}
 
 int RunHeadless(const AppConfig& config, const AppOptions& o) {
     A().headless = true;

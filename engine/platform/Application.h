@@ -69,6 +69,9 @@ public:
     static bool IsHeadless();
     static void SetFullscreen(bool on);
     static bool IsFullscreen();
+    // The seconds of one frame in a counted run (--frames, --screenshot); 0 (the default) uses
+    // the target frame rate. A replay sets its own step so its waits and the game agree.
+    static inline float fixedStep = 0;
 };
 
 }  // namespace eng

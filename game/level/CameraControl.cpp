@@ -1,5 +1,6 @@
 #include "game/level/CameraControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/Input.h"
@@ -18,6 +19,15 @@
 #include "game/ui/UIManager.h"
 
 namespace game {
+
+namespace {
+// Swipes and pinches are measured against one frame at 60 frames a second, so that the same
+// hand movement turns and zooms alike at any frame rate.
+constexpr float REFERENCE_STEP = 1.0f / 60.0f;
+// Frame steps outside this range (a stall, a very fast display) are taken as its ends.
+constexpr float MIN_STEP = 1.0f / 240.0f, MAX_STEP = 0.1f;
+float FrameStep() { return std::clamp(eng::Time::unscaledDeltaTime(), MIN_STEP, MAX_STEP); }
+}  // namespace
 
 void CameraControl::Awake() {
     if (eng::Transform* cam = transform->Find("controlZoom/Main Camera")) _camera = cam->GetComponent<eng::Camera>();
@@ -61,6 +71,7 @@ void CameraControl::Update() {
     if (isRotateCamera || !curMoveStack.empty() || IsMovingCamera()) return;
     CheckSwipe();
     CheckPinch();
+    CheckWheel();
 }
 
 void CameraControl::CheckSwipe() {
@@ -71,8 +82,10 @@ void CameraControl::CheckSwipe() {
     }
     eng::Touch t = eng::Input::GetTouch(0);
     if (eng::EventSystem::IsPointerOverGameObject(t.fingerId) || isEffectRotate) return;
-    float dx = t.deltaPosition.x;
-    if (std::fabs(dx) < touchConsoleRotateXOff) return;
+    // The move of this frame as it would be in a 60th of a second: the threshold is a speed.
+    float dx = t.deltaPosition.x * (REFERENCE_STEP / FrameStep());
+    // A move right at the threshold turns, whatever the rounding of the frame step.
+    if (std::fabs(dx) < touchConsoleRotateXOff - 1e-3f) return;
     RotateCamera(dx);
     isEffectRotate = true;
 }
@@ -108,16 +121,25 @@ void CameraControl::CheckPinch() {
     lastFingerDis = w;
 }
 
+void CameraControl::CheckWheel() {
+    float notches = eng::Input::mouseScrollDelta().y;
+    // Over a panel the wheel scrolls the panel instead.
+    if (notches == 0 || eng::EventSystem::IsPointerOverGameObject(-1)) return;
+    MoveZoom(notches * wheelZoomStep * zoomCameraMaxDis);
+}
+
 void CameraControl::ZoomCamera(float changeDis) {
+    MoveZoom(zoomCameraMaxDis * zoomCameraSpeed_finger * changeDis * REFERENCE_STEP);
+}
+
+void CameraControl::MoveZoom(float distance) {
     eng::Transform* zr = zoomRoot.Get();
-    if (!zr) return;
+    if (!zr || distance == 0) return;
     eng::Vec3 offset = zr->localPosition() - zoomRootOriginPos;
     float d = glm::length(offset);
-    float dt = eng::Time::deltaTime();
-    if (changeDis > 0) {
+    if (distance > 0) {
         if (d >= zoomCameraMaxDis) return;
-        float step = zoomCameraMaxDis * zoomCameraSpeed_finger * changeDis * dt;
-        step = std::min(step, zoomCameraMaxDis - d);
+        float step = std::min(distance, zoomCameraMaxDis - d);
         zr->SetPosition(zr->position() + zr->forward() * step);
     } else {
         if (offset.y > 0) {
@@ -125,8 +147,12 @@ void CameraControl::ZoomCamera(float changeDis) {
             return;
         }
         if (zr->localPosition() == zoomRootOriginPos) return;
-        float step = std::fabs(changeDis) * zoomCameraSpeed_finger * zoomCameraMaxDis * dt;
-        zr->SetPosition(zr->position() - zr->forward() * step);
+        // Never behind the rest position, whichever way the view looks.
+        if (-distance >= d) {
+            zr->SetLocalPosition(zoomRootOriginPos);
+            return;
+        }
+        zr->SetPosition(zr->position() + zr->forward() * distance);
         if ((zr->localPosition() - zoomRootOriginPos).y > 0) zr->SetLocalPosition(zoomRootOriginPos);
     }
 }
@@ -202,4 +228,4 @@ using game::CameraControl;
 ENG_REGISTER_COMPONENT(CameraControl, ENG_NO_BASE, ENG_FIELD(CameraControl, curRoateY),
                        ENG_FIELD(CameraControl, mouseConsoleRotateXOff), ENG_FIELD(CameraControl, touchConsoleRotateXOff),
                        ENG_FIELD(CameraControl, referWidth), ENG_FIELD(CameraControl, zoomCameraSpeed_finger),
-                       ENG_FIELD(CameraControl, zoomCameraSpeed_pc));
+                       ENG_FIELD(CameraControl, zoomCameraSpeed_pc), ENG_FIELD(CameraControl, wheelZoomStep));

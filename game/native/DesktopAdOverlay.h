@@ -50,6 +50,7 @@ protected:
 private:
     void Answer(bool shownToTheEnd);
     void Build(int pos);
+    void BuildRewardCard(int pos);
     std::function<void(bool)> answer_;
     eng::Ref<eng::Text> countdown_;
 };

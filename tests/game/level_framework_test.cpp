@@ -231,6 +231,73 @@ TEST_F(LevelFrameworkTest, PinchZoomStaysBetweenRestAndTheViewsLimit) {
     EXPECT_NEAR(glm::length(zoom->localPosition() - rest), 0, 1e-3) << "zooming out stops at the rest position";
 }
 
+// One wheel notch is one fixed share of the view's zoom range at 60 and at 30 frames a second;
+// notches that come together add up at once, and a tap right after them still lands.
+TEST_F(LevelFrameworkTest, TheWheelZoomsAFixedStepPerNotchAtAnyFrameRateAndLeavesTapsAlone) {
+    for (float step : {1 / 60.0f, 1 / 30.0f}) {
+        SCOPED_TRACE(step);
+        Load();
+        Harness run({.frameStep = step, .resetWorld = false});
+        Transform* zoom = cam->transform->Find("controlZoom");
+        Vec3 rest = zoom->localPosition();
+        float notch = cam->wheelZoomStep * 2.0f;  // the fixture view zooms up to 2 units
+        Input::FeedScroll(Vec2(0, 1));
+        run.Frames(3);
+        EXPECT_NEAR(glm::length(zoom->localPosition() - rest), notch, 1e-3);
+        for (int i = 0; i < 3; i++) Input::FeedScroll(Vec2(0, 1));  // queued between two frames
+        run.Frame();
+        EXPECT_NEAR(glm::length(zoom->localPosition() - rest), 4 * notch, 1e-3);
+        auto* crate = Comp<TapTestObj>("Level/levelObjs/Room/Crate");
+        Vec2 at;
+        ASSERT_TRUE(run.ScreenPointOf("Level/levelObjs/Room/Crate", at));
+        Input::FeedScroll(Vec2(0, -1));
+        run.Tap(at);
+        run.Frame();
+        EXPECT_EQ(crate->taps, 1) << "the tap after a notch is not swallowed";
+        EXPECT_NEAR(glm::length(zoom->localPosition() - rest), 3 * notch, 1e-3);
+        for (int i = 0; i < 20; i++) Input::FeedScroll(Vec2(0, -1));
+        run.Frame();
+        EXPECT_NEAR(glm::length(zoom->localPosition() - rest), 0, 1e-3) << "never behind the rest position";
+    }
+}
+
+// A drag turns the view when its speed reaches the threshold (one frame's move at 60 frames a
+// second), with a finger and with the mouse, at 60 and at 30 frames a second.
+TEST_F(LevelFrameworkTest, ADragTurnsFromTheThresholdOnWithFingerAndMouseAtAnyFrameRate) {
+    Load();
+    const float threshold = cam->touchConsoleRotateXOff;
+    ASSERT_GT(threshold, 2);
+    struct Case {
+        float dx;  // per 60th of a second
+        bool turns;
+    };
+    const Case cases[] = {{threshold - 1, false}, {threshold, true}, {threshold + 1, true}, {-(threshold - 1), false}, {-threshold, true}};
+    for (float step : {1 / 60.0f, 1 / 30.0f})
+        for (bool mouse : {false, true})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::to_string(c.dx) + (mouse ? " mouse" : " finger") + " at " + std::to_string(step));
+                Harness run({.frameStep = step, .resetWorld = false});
+                float move = c.dx * step * 60;
+                float before = cam->curRoateY;
+                Vec2 from(960, 200), to = from + Vec2(move, 0);
+                if (mouse) {
+                    Input::FeedMouseButton(0, true, from);
+                    run.Frame();
+                    Input::FeedMouseMove(to);
+                    run.Frame();
+                    Input::FeedMouseButton(0, false, to);
+                    run.Frame();
+                } else {
+                    run.Press(from);
+                    Input::FeedTouch(0, TouchPhase::Moved, to);
+                    run.Frame();
+                    run.Release(to);
+                }
+                EXPECT_EQ(cam->curRoateY != before, c.turns);
+                run.Seconds(1.2f);
+            }
+}
+
 TEST_F(LevelFrameworkTest, TapsNeedTheSameObjectWithinOneSecondAndOneFinger) {
     Load();
     auto* crate = Comp<TapTestObj>("Level/levelObjs/Room/Crate");
