@@ -16,6 +16,7 @@
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
 #include "game/level/RoomControl.h"
+#include "game/ui/PanelShortcuts.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -60,7 +61,7 @@ bool CameraControl::CanStepBack() const { return !curMoveStack.empty() || steppe
 void CameraControl::Update() {
     // Desktop: Escape steps back out of a close-up, like the HUD's back button, unless a panel
     // lies over the HUD (the menus close that one first).
-    if (eng::Input::GetKeyDown(eng::Key::Escape) && !curMoveStack.empty()) {
+    if (eng::Input::GetKeyDown(eng::Key::Escape) && !curMoveStack.empty() && !PanelShortcuts::EscapeTakenThisFrame()) {
         UIManager* ui = UIManager::Instance();
         auto top = ui ? ui->PeekUi() : nullptr;
         if (!top || top->type == UIType::GamePanel) {
