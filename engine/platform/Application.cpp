@@ -321,6 +321,15 @@ bool RenderToPixels(int w, int h, std::vector<uint8_t>& rgba) {
 
 // ---------------------------------------------------------------- Application
 bool Application::IsHeadless() { return A().headless; }
+namespace {
+bool handCursor = false;
+}  // namespace
+void Application::SetHandCursor(bool hand) {
+    if (hand == handCursor) return;
+    handCursor = hand;
+    if (A().window.IsOpen()) A().window.SetHandCursor(hand);
+}
+bool Application::HandCursor() { return handCursor; }
 void Application::SetFullscreen(bool on) { A().window.SetFullscreen(on); }
 bool Application::IsFullscreen() { return A().window.IsFullscreen(); }
 

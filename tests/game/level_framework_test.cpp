@@ -10,7 +10,11 @@
 #include "engine/serialize/FieldIO.h"
 #include "engine/serialize/Prefab.h"
 #include "game/core/EventDispatcher.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Application.h"
+#include "game/interactive/GamePropObj.h"
 #include "game/level/CameraControl.h"
+#include "game/level/PlayCues.h"
 #include "game/level/FSMBase.h"
 #include "game/level/InteractiveBase.h"
 #include "game/level/LevelBaseControl.h"
@@ -296,6 +300,74 @@ TEST_F(LevelFrameworkTest, ADragTurnsFromTheThresholdOnWithFingerAndMouseAtAnyFr
                 EXPECT_EQ(cam->curRoateY != before, c.turns);
                 run.Seconds(1.2f);
             }
+}
+
+// Every level answers a tap on nothing with a ripple (not a swipe, not a tap on something that
+// answers), and on the desktop the pointer is a hand over what answers a click.
+TEST_F(LevelFrameworkTest, ATapOnNothingRipplesAndThePointerIsAHandOverWhatAnswers) {
+    Load();
+    PlayCues* cues = PlayCues::Current();
+    ASSERT_NE(cues, nullptr) << "the framework gives every level its cues";
+    auto* crate = Comp<TapTestObj>("Level/levelObjs/Room/Crate");
+    Vec2 cratePt, plainPt;
+    ASSERT_TRUE(h.ScreenPointOf("Level/levelObjs/Room/Crate", cratePt));
+    ASSERT_TRUE(h.ScreenPointOf("Level/levelObjs/Room/Plain", plainPt));
+    h.Tap(cratePt);
+    EXPECT_EQ(crate->taps, 1);
+    EXPECT_EQ(cues->ShownCues(), 0) << "a tap that was answered needs no ripple";
+    h.Tap(plainPt);  // a collider with nothing to say
+    EXPECT_EQ(cues->ShownCues(), 1);
+    h.Seconds(1);
+    EXPECT_EQ(cues->ShownCues(), 0) << "the ripple fades away";
+    h.Tap({4, 4});  // nothing at all
+    EXPECT_EQ(cues->ShownCues(), 1);
+    h.Seconds(1);
+    h.Drag({900, 500}, {880, 500}, 5);  // a short swipe is no tap
+    EXPECT_EQ(cues->ShownCues(), 0);
+
+    h.Seconds(1.2f);
+    Input::FeedMouseMove(cratePt);
+    h.Frame();
+    EXPECT_TRUE(Application::HandCursor());
+    Input::FeedMouseMove(plainPt);
+    h.Frame();
+    EXPECT_FALSE(Application::HandCursor());
+    Input::FeedMouseMove(cratePt);
+    h.Frame();
+    EXPECT_TRUE(Application::HandCursor());
+}
+
+// A takeable prop in sight glints now and then, more often once the player has gone a while
+// without taking one; taking one starts the count again. A prop behind another gets none.
+TEST_F(LevelFrameworkTest, PropsInSightGlintNowAndThenAndMoreOftenWithoutProgress) {
+    Load();
+    PlayCues* cues = PlayCues::Current();
+    ASSERT_NE(cues, nullptr);
+    cues->glintInterval = 2;
+    cues->idleSeconds = 6;
+    cues->idleInterval = 0.5f;
+    Transform* eye = cam->_camera->transform;
+    auto makeProp = [&](const char* name, float ahead) {
+        GameObject* obj = GameObject::Create(name, GameObject::Find("Level/levelObjs/Room")->transform());
+        obj->transform()->SetPosition(eye->position() + eye->forward() * ahead);
+        obj->AddComponent<BoxCollider>()->size = Vec3(0.3f);
+        obj->AddComponent<GamePropObj>();
+        return obj;
+    };
+    GameObject* gem = makeProp("Gem", 2);
+    makeProp("Hidden", 4);  // straight behind the gem
+    EXPECT_EQ(cues->GlintNow(true), 1) << "only the prop in sight";
+    int before = cues->GlintsShown();
+    h.Seconds(5.9f);
+    int calm = cues->GlintsShown() - before;
+    EXPECT_GE(calm, 2);
+    EXPECT_LE(calm, 3);
+    h.Seconds(2);
+    int idle = cues->GlintsShown() - before - calm;
+    EXPECT_GE(idle, 3) << "clearer and more often after a while without progress";
+    gem->SetActive(false);  // taken
+    h.Seconds(1);
+    EXPECT_LT(cues->SecondsWithoutProgress(), 1.1f);
 }
 
 TEST_F(LevelFrameworkTest, TapsNeedTheSameObjectWithinOneSecondAndOneFinger) {
