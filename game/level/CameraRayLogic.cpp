@@ -34,6 +34,8 @@ void CameraRayLogic::HoverCursor() {
     if (!moved && !hoverDirty) return;
     hoverDirty = false;
     bool hand = false;
+    // Only the camera the player looks through (others see a prop up close, say).
+    if (curCamera.Get() != eng::Camera::main()) return;
     if (!eng::Input::GetMouseButton(0) && !(isNeedCheckUi && IsOverUi(-1)))
         if (eng::GameObject* hit = Pick(at)) hand = hit->GetComponent<InteractiveBase>() != nullptr;
     if (hand != hovering) eng::Application::SetHandCursor(hand);

@@ -312,6 +312,15 @@ TEST_F(LevelFrameworkTest, ATapOnNothingRipplesAndThePointerIsAHandOverWhatAnswe
     Vec2 cratePt, plainPt;
     ASSERT_TRUE(h.ScreenPointOf("Level/levelObjs/Room/Crate", cratePt));
     ASSERT_TRUE(h.ScreenPointOf("Level/levelObjs/Room/Plain", plainPt));
+    Input::FeedMouseMove(cratePt);
+    h.Frame();
+    EXPECT_TRUE(Application::HandCursor());
+    Input::FeedMouseMove(plainPt);
+    h.Frame();
+    EXPECT_FALSE(Application::HandCursor());
+    Input::FeedMouseMove(cratePt);
+    h.Frame();
+    EXPECT_TRUE(Application::HandCursor());
     h.Tap(cratePt);
     EXPECT_EQ(crate->taps, 1);
     EXPECT_EQ(cues->ShownCues(), 0) << "a tap that was answered needs no ripple";
@@ -325,16 +334,6 @@ TEST_F(LevelFrameworkTest, ATapOnNothingRipplesAndThePointerIsAHandOverWhatAnswe
     h.Drag({900, 500}, {880, 500}, 5);  // a short swipe is no tap
     EXPECT_EQ(cues->ShownCues(), 0);
 
-    h.Seconds(1.2f);
-    Input::FeedMouseMove(cratePt);
-    h.Frame();
-    EXPECT_TRUE(Application::HandCursor());
-    Input::FeedMouseMove(plainPt);
-    h.Frame();
-    EXPECT_FALSE(Application::HandCursor());
-    Input::FeedMouseMove(cratePt);
-    h.Frame();
-    EXPECT_TRUE(Application::HandCursor());
 }
 
 // A takeable prop in sight glints now and then, more often once the player has gone a while
