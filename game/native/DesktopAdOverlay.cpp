@@ -220,9 +220,11 @@ void DesktopAdOverlay::ShowBannerStrip() {
     eng::GameObject* root = MakeCanvas("(plugin) Banner", BANNER_SORTING_ORDER);
     // Taps pass through: the banner must never cover the game's own buttons.
     eng::Image* strip = Panel(root->transform(), "Strip", {0.13f, 0.12f, 0.11f, 0.9f}, false);
-    Rect(strip->gameObject, {0.5f, 0}, {0.5f, 0}, {-364, 0}, {364, 64});
+    // Top left: the HUD's controls are along the bottom (inventory) and at the top right, and
+    // its memorials at the top middle.
+    Rect(strip->gameObject, {0, 1}, {0, 1}, {0, -64}, {728, 0});
     eng::Image* edge = Panel(strip->transform, "Edge", kAccent, false);
-    Rect(edge->gameObject, {0, 1}, {1, 1}, {0, -3}, {0, 0});
+    Rect(edge->gameObject, {0, 0}, {1, 0}, {0, 0}, {0, 3});
     Rect(Label(strip->transform, "Text", "ROOMLOCK  -  ten rooms, one way out of each", 26, kInk)->gameObject,
          {0, 0}, {1, 1});
     root->AddComponent<BannerTimer>();
