@@ -14,7 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/AtlasManager.h"
-#include "game/interactive/GamePropObj.h"
+#include "game/level/InteractiveBase.h"
 #include "game/level/CameraControl.h"
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
@@ -90,7 +90,8 @@ int PlayCues::GlintNow(bool all) {
     if (!level || !cam) return 0;
     // Props in sight: in front, on the screen, and the first thing a ray to them meets.
     std::vector<eng::Vec2> inSight;
-    for (GamePropObj* prop : level->gameObject->GetComponentsInChildren<GamePropObj>()) {
+    for (InteractiveBase* prop : level->gameObject->GetComponentsInChildren<InteractiveBase>()) {
+        if (!prop->IsTakeable()) continue;
         auto* col = prop->GetComponent<eng::Collider>();
         if (!col || !col->IsEnabled()) continue;
         eng::Vec3 s = cam->WorldToScreenPoint(col->WorldCenter());
@@ -113,7 +114,10 @@ int PlayCues::GlintNow(bool all) {
 int PlayCues::TakeablePropsLeft() const {
     LevelManager* levels = LevelManager::Instance();
     LevelBaseControl* level = levels ? levels->GetCurLevelControl() : nullptr;
-    return level ? static_cast<int>(level->gameObject->GetComponentsInChildren<GamePropObj>().size()) : 0;
+    if (!level) return 0;
+    int n = 0;
+    for (InteractiveBase* prop : level->gameObject->GetComponentsInChildren<InteractiveBase>()) n += prop->IsTakeable();
+    return n;
 }
 
 void PlayCues::Update() {

@@ -5,8 +5,6 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/time/Time.h"
-#include "game/story/GuidePanel.h"
-#include "game/story/StartBgPanel.h"
 #include "game/ui/HintPanel.h"
 #include "game/ui/QuitQuestion.h"
 #include "game/ui/MenuServices.h"
@@ -61,14 +59,7 @@ void PanelShortcuts::OnEscape(UIManager& ui) {
             case UIType::CompositePanel:
                 panel->CloseThis(nullptr);
                 return;
-            // The guide and the story have no way back: Escape moves on as a tap does, so
-            // that pressing it again and again leads out of them.
-            case UIType::GuidePanel:
-                static_cast<GuidePanel*>(panel)->OnClickNextBtn(nullptr);
-                return;
-            case UIType::StartBgPanel:
-                static_cast<StartBgPanel*>(panel)->OnClickThis(nullptr);
-                return;
+
             case UIType::SelectLevelPanel:
                 static_cast<SelectLevelPanel*>(panel)->OnClose(nullptr);
                 return;
@@ -89,6 +80,7 @@ void PanelShortcuts::OnEscape(UIManager& ui) {
                 panel->CloseThis(nullptr);
                 return;
             default:
+                if (panel->OnBackKey()) return;
                 break;
         }
     }
