@@ -112,7 +112,7 @@ void CameraControl::CheckPinch() {
         return;
     }
     eng::Touch a = eng::Input::GetTouch(0), b = eng::Input::GetTouch(1);
-    // The desktop wheel arrives as a synthetic pinch; over a panel it scrolls the panel instead.
+    // A trackpad pinch arrives as a synthetic one; over a panel it is the panel's.
     if (a.synthetic && eng::EventSystem::IsPointerOverGameObject(a.fingerId)) {
         lastFingerDis = NO_PINCH;
         return;
