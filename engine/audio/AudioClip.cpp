@@ -14,6 +14,7 @@ float AudioClip::length() const {
 }
 
 int AudioClip::frameCount() const {
+    if (streamed()) return static_cast<int>(streamFrames);
     return channels > 0 ? static_cast<int>(samples.size() / static_cast<size_t>(channels)) : 0;
 }
 
@@ -26,7 +27,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& file) {
     if (ext == ".wav")
         clip = DecodeWav(*bytes, file);
     else if (ext == ".ogg")
-        clip = DecodeOgg(*bytes, file);
+        clip = StreamOgg(std::move(*bytes), file);
     else
         Log::Error("audio clip '%s': unknown file type '%s' (OGG and WAV are read)", file.c_str(), ext.c_str());
     if (clip) clip->name = std::filesystem::path(file).stem().string();

@@ -1,6 +1,7 @@
 // OGG Vorbis reader over libvorbisfile, the reference decoder (it survives damaged streams that
 // made other decoders free what they never allocated).
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 
@@ -62,6 +63,94 @@ int MemSeek(void* src, ogg_int64_t offset, int whence) {
 }
 long MemTell(void* src) { return static_cast<long>(static_cast<MemoryFile*>(src)->pos); }
 }  // namespace
+
+namespace {
+class OggReader final : public AudioClip::Reader {
+public:
+    OggReader(std::shared_ptr<const std::string> bytes, int channels) : bytes_(std::move(bytes)), mem_{*bytes_}, channels_(channels) {}
+    ~OggReader() override {
+        if (open_) ov_clear(&vf_);
+    }
+    bool Open() {
+        ov_callbacks io{MemRead, MemSeek, nullptr, MemTell};
+        open_ = ov_open_callbacks(&mem_, &vf_, nullptr, 0, io) == 0;
+        return open_;
+    }
+    size_t Read(int16_t* out, size_t frames) override {
+        if (!open_ || damaged_) return 0;
+        size_t done = 0;
+        auto* bytes = reinterpret_cast<char*>(out);
+        size_t want = frames * channels_ * sizeof(int16_t);
+        while (done < want) {
+            int section = 0;
+            long got = ov_read(&vf_, bytes + done, static_cast<int>(std::min<size_t>(want - done, 1 << 20)), 0, 2, 1, &section);
+            if (got == 0) break;
+            vorbis_info* cur = got > 0 ? ov_info(&vf_, section) : nullptr;
+            if (got < 0 || !cur || cur->channels != channels_) {
+                damaged_ = true;
+                break;
+            }
+            done += static_cast<size_t>(got);
+        }
+        return done / (channels_ * sizeof(int16_t));
+    }
+    bool Seek(int64_t frame) override {
+        if (!open_) return false;
+        damaged_ = false;
+        return ov_pcm_seek(&vf_, std::max<int64_t>(frame, 0)) == 0;
+    }
+    bool damaged() const override { return damaged_; }
+
+private:
+    std::shared_ptr<const std::string> bytes_;
+    MemoryFile mem_;
+    int channels_;
+    OggVorbis_File vf_{};
+    bool open_ = false, damaged_ = false;
+};
+}  // namespace
+
+std::unique_ptr<AudioClip::Reader> AudioClip::OpenReader() const {
+    if (!encoded) return nullptr;
+    auto r = std::make_unique<OggReader>(encoded, channels);
+    if (!r->Open()) {
+        Log::Error("audio clip '%s': the stream cannot be opened again", name.c_str());
+        return nullptr;
+    }
+    return r;
+}
+
+std::shared_ptr<AudioClip> AudioClip::StreamOgg(std::string bytes, const std::string& file) {
+    auto refuse = [&](const char* why) -> std::shared_ptr<AudioClip> {
+        Log::Error("audio clip '%s' refused: %s", file.c_str(), why);
+        return nullptr;
+    };
+    if (bytes.size() < 4 || bytes.compare(0, 4, "OggS") != 0) return refuse("not an Ogg file");
+    if (bytes.size() > 0x7fffffff) return refuse("file too large");
+    if (const char* why = CheckOggPages(bytes)) return refuse(why);
+    auto shared = std::make_shared<const std::string>(std::move(bytes));
+    {
+        MemoryFile mem{*shared};
+        OggVorbis_File vf;
+        ov_callbacks io{MemRead, MemSeek, nullptr, MemTell};
+        if (ov_open_callbacks(&mem, &vf, nullptr, 0, io) != 0) return refuse("not a readable Vorbis stream");
+        vorbis_info* info = ov_info(&vf, -1);
+        ogg_int64_t total = ov_pcm_total(&vf, -1);
+        bool stream = info && (info->channels == 1 || info->channels == 2) && info->rate > 0 && info->rate <= 192000 &&
+                      ov_streams(&vf) == 1 && total > 0 && static_cast<double>(total) / info->rate > streamAbove &&
+                      total < (int64_t{1} << 30);
+        std::shared_ptr<AudioClip> clip;
+        if (stream) {
+            clip = FromSamples("", info->channels, static_cast<int>(info->rate), {});
+            clip->encoded = shared;
+            clip->streamFrames = total;
+        }
+        ov_clear(&vf);
+        if (clip) return clip;
+    }
+    // Short (or unusual) clips are decoded whole, with every check.
+    return DecodeOgg(*shared, file);
+}
 
 std::shared_ptr<AudioClip> AudioClip::DecodeOgg(std::string_view bytes, const std::string& file) {
     auto refuse = [&](const char* why) -> std::shared_ptr<AudioClip> {

@@ -4,6 +4,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <atomic>
@@ -90,6 +93,7 @@ public:
     }
 
     VoiceHandle Start(const std::shared_ptr<AudioClip>& clip, double offset, const VoiceMix& mix) override {
+        if (clip && clip->streamed()) return StartStreamed(clip, offset, mix);
         if (!clip || clip->samples.empty()) return {};
         ALuint buffer = EnsureBuffer(*clip);
         if (!buffer) return {};
@@ -130,7 +134,7 @@ public:
         s.paused = false;
         ALint state = 0;
         alGetSourcei(s.source, AL_SOURCE_STATE, &state);
-        if (state == AL_PAUSED || (s.stream && state != AL_PLAYING)) alSourcePlay(s.source);
+        if (state == AL_PAUSED || ((s.stream || s.reader) && state != AL_PLAYING)) alSourcePlay(s.source);
     }
     void Seek(VoiceHandle v, double seconds) override {
         if (!IsValid(v) || slots_[v.index].stream) return;
@@ -138,6 +142,20 @@ public:
         double len = s.clip ? s.clip->length() : 0;
         if (seconds < 0) seconds = 0;
         if (s.mix.loop && len > 0) seconds = std::fmod(seconds, len);
+        if (s.reader) {
+            // Drop what is queued and decode again from the new point.
+            alSourceStop(s.source);
+            alSourcei(s.source, AL_BUFFER, 0);
+            for (auto& q : s.queued) s.spare.push_back(q.first);
+            s.queued.clear();
+            s.readerEnded = seconds >= len;
+            if (!s.readerEnded) {
+                s.reader->Seek(static_cast<int64_t>(seconds * s.streamRate));
+                Refill(s, kStreamAhead);
+                if (!s.paused) alSourcePlay(s.source);
+            }
+            return;
+        }
         if (seconds >= len) {
             alSourceStop(s.source);
             return;
@@ -225,6 +243,9 @@ public:
     }
 
     void Render(double seconds) override {
+        // Streamed clips decode their next chunks first, enough to outlast this frame.
+        for (auto& s : slots_)
+            if (s.busy && s.reader) Refill(s, kStreamAhead + std::max(0.0, seconds));
         if (kind_ != AudioDeviceKind::Loopback || !render_ || seconds <= 0) return;
         pendingFrames_ += seconds * rate_;
         auto frames = static_cast<size_t>(pendingFrames_);
@@ -260,7 +281,87 @@ private:
         int streamChannels = 0, streamRate = 0;
         std::deque<std::pair<ALuint, size_t>> queued;  // stream buffers and their frames
         std::vector<ALuint> spare;
+        std::unique_ptr<AudioClip::Reader> reader;  // a streamed clip: decoded here as it plays
+        bool readerEnded = false;
     };
+
+    static constexpr double kStreamAhead = 0.5;  // seconds decoded ahead of what plays
+
+    VoiceHandle StartStreamed(const std::shared_ptr<AudioClip>& clip, double offset, const VoiceMix& mix) {
+        if (clip->length() <= 0) return {};
+        auto reader = clip->OpenReader();
+        if (!reader) return {};
+        int index = FindVoice();
+        if (index < 0) return {};
+        Slot& s = slots_[index];
+        Release(s);
+        s.busy = true;
+        s.generation = NextGeneration();
+        s.started = ++startSerial_;
+        s.clip = clip;
+        s.paused = false;
+        s.reader = std::move(reader);
+        s.readerEnded = false;
+        s.streamChannels = clip->channels;
+        s.streamRate = clip->sampleRate;
+        Apply(s, mix, true);
+        offset = std::clamp(offset, 0.0, static_cast<double>(clip->length()));
+        if (offset > 0) s.reader->Seek(static_cast<int64_t>(offset * clip->sampleRate));
+        Refill(s, kStreamAhead);
+        alSourcePlay(s.source);
+        return {index, s.generation};
+    }
+
+    // Queues decoded chunks until `ahead` seconds wait unplayed; a looping clip starts over
+    // at its end. A source that ran dry (a long frame) plays again.
+    void Refill(Slot& s, double ahead) {
+        Unqueue(s);
+        ALint offset = 0;
+        alGetSourcei(s.source, AL_SAMPLE_OFFSET, &offset);
+        double waiting = -static_cast<double>(std::max(offset, 0));
+        for (auto& q : s.queued) waiting += static_cast<double>(q.second);
+        size_t chunk = static_cast<size_t>(std::max(1024, s.streamRate / 8));
+        chunkScratch_.resize(chunk * static_cast<size_t>(s.streamChannels));
+        while (!s.readerEnded && waiting < ahead * s.streamRate) {
+            size_t got = 0;
+            bool rewound = false;
+            while (got < chunk) {
+                size_t n = s.reader->Read(chunkScratch_.data() + got * s.streamChannels, chunk - got);
+                if (s.reader->damaged()) {
+                    Log::Error("audio clip '%s': damaged audio data; it stops here", s.clip ? s.clip->name.c_str() : "?");
+                    s.readerEnded = true;
+                    break;
+                }
+                got += n;
+                if (n > 0) {
+                    rewound = false;
+                } else if (rewound || !s.mix.loop || !s.reader->Seek(0)) {
+                    s.readerEnded = true;
+                    break;
+                } else {
+                    rewound = true;
+                }
+            }
+            if (got == 0) break;
+            ALuint buf = 0;
+            if (!s.spare.empty()) {
+                buf = s.spare.back();
+                s.spare.pop_back();
+            } else {
+                alGetError();
+                alGenBuffers(1, &buf);
+                if (alGetError() != AL_NO_ERROR) break;
+            }
+            alBufferData(buf, FormatOf(s.streamChannels), chunkScratch_.data(),
+                         static_cast<ALsizei>(got * s.streamChannels * sizeof(int16_t)), s.streamRate);
+            alSourceQueueBuffers(s.source, 1, &buf);
+            s.queued.push_back({buf, got});
+            waiting += static_cast<double>(got);
+        }
+        ALint state = 0;
+        alGetSourcei(s.source, AL_SOURCE_STATE, &state);
+        if (!s.paused && state == AL_STOPPED && !s.queued.empty() && waiting > 0) alSourcePlay(s.source);
+    }
 
     static void InitSource(ALuint src) {
         alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
@@ -323,7 +424,7 @@ private:
         if (!s.busy) return;
         alSourceStop(s.source);
         alSourcei(s.source, AL_BUFFER, 0);  // detaches the clip and empties a stream's queue
-        if (s.stream) {
+        if (s.stream || s.reader) {
             for (auto& q : s.queued) s.spare.push_back(q.first);
             s.queued.clear();
             if (!s.spare.empty()) alDeleteBuffers(static_cast<ALsizei>(s.spare.size()), s.spare.data());
@@ -332,6 +433,8 @@ private:
         s.busy = false;
         s.paused = false;
         s.stream = false;
+        s.reader.reset();
+        s.readerEnded = false;
         s.clip.reset();
         s.generation = 0;
     }
@@ -350,7 +453,7 @@ private:
     static void Apply(Slot& s, const VoiceMix& m, bool force) {
         if (force || m.gain != s.mix.gain) alSourcef(s.source, AL_GAIN, std::max(0.0f, m.gain));
         if (force || m.pitch != s.mix.pitch) alSourcef(s.source, AL_PITCH, std::clamp(m.pitch, 0.01f, 8.0f));
-        if (force || m.loop != s.mix.loop) alSourcei(s.source, AL_LOOPING, m.loop && !s.stream ? AL_TRUE : AL_FALSE);
+        if (force || m.loop != s.mix.loop) alSourcei(s.source, AL_LOOPING, m.loop && !s.stream && !s.reader ? AL_TRUE : AL_FALSE);
         if (force || m.pan != s.mix.pan) {
             // A point on the unit circle in front of the ears: OpenAL pans it with equal power.
             float p = std::clamp(m.pan, -1.0f, 1.0f);
@@ -371,6 +474,7 @@ private:
     uint64_t startSerial_ = 0;
     double pendingFrames_ = 0;
     std::vector<int16_t> scratch_;
+    std::vector<int16_t> chunkScratch_;
     int peak_[2] = {0, 0};
     bool stealLogged_ = false, loopsLogged_ = false, streamLogged_ = false;
 };
@@ -406,7 +510,28 @@ private:
 }  // namespace
 
 // ---------------------------------------------------------------- factories
+namespace {
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card ALSA and OpenAL print their own errors on every start; the engine
+// says once which device plays instead. (ALSA is opened here first, so the OpenAL backend
+// that opens it later finds the same library with its error handler set.)
+void QuietSoundLibraries() {
+    static const bool done = [] {
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {
+            using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+            using SetHandler = int (*)(Handler);
+            if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaError);
+        }
+        return true;
+    }();
+    (void)done;
+}
+}  // namespace
+
 std::unique_ptr<AudioDevice> OpenOpenAl(AudioDeviceKind kind, const AudioDeviceOptions& o) {
+    QuietSoundLibraries();
     ALCdevice* dev = nullptr;
     LPALCRENDERSAMPLESSOFT render = nullptr;
     std::vector<ALCint> attrs;

@@ -12,6 +12,7 @@
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Screen.h"
 #include "engine/serialize/SceneManager.h"
 #include "engine/time/Time.h"
@@ -90,6 +91,7 @@ float FixedStep() {
 
 int RunHeadless(const AppConfig& config, const AppOptions& o) {
     A().headless = true;
+    Texture::decodeLater = true;  // nothing is drawn: images are not decoded
     Screen::SetSize(o.width, o.height);
     if (!Start(config, o) && o.frames > 0) return 1;
     bool fixed = o.frames > 0;  // a counted run is a test: same steps every time
@@ -116,6 +118,7 @@ std::string AppUsage() {
            "  --frames N          run N frames, then exit\n"
            "  --screenshot FILE   draw off-screen (5 frames unless --frames), write FILE as PNG, exit\n"
            "  --scene NAME        load Scenes/NAME.scene at start\n"
+           "  --msaa N            multisampling: 1 (off), 2, 4 or 8; default 4 on graphics hardware, off on software GL\n"
            "  --help              this text\n";
 }
 
@@ -164,6 +167,12 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
                 error = "--frames wants a whole number from 1 (got '" + v + "')";
                 return false;
             }
+        } else if (a == "--msaa") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, 1, 16, o.msaa)) {
+                error = "--msaa wants a number of samples from 1 (off) to 16 (got '" + v + "')";
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
@@ -195,7 +204,6 @@ int RunApplication(const AppConfig& config) {
         std::printf("%s", AppUsage().c_str());
         return 0;
     }
-    for (auto& u : o.unknown) Log::Info("option '%s' is left to the game", u.c_str());
     Model::RegisterBuiltins();
     Engine::quitRequested = false;
     if (o.mode == AppMode::Headless) return RunHeadless(config, o);
@@ -217,7 +225,9 @@ int RunApplication(const AppConfig& config) {
         Log::Error("%s", error.c_str());
         return 1;
     }
-    if (!Renderer::Init(&SdlWindow::GetProc, false)) {
+    RendererOptions ro;
+    ro.msaaSamples = o.msaa;
+    if (!Renderer::Init(&SdlWindow::GetProc, false, ro)) {
         std::fprintf(stderr, "Roomlock: the graphics driver cannot run the renderer (see the log above)\n");
         window.Close();
         return 1;

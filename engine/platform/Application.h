@@ -39,6 +39,7 @@ struct AppOptions {
     std::string screenshotFile;
     std::string scene;
     int frames = -1;  // -1: until quit (5 for a screenshot)
+    int msaa = 0;     // samples; 0: the renderer's choice for the driver
     bool help = false;
     std::vector<std::string> unknown;  // left for the game
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Renderer: draws every enabled camera (by depth) and then the UI draw list into the frame,
 // on the GL context the platform made current. Forward, per-pixel lighting in linear space,
-// sRGB output, 4× MSAA, one optional shadow map. Without Init (headless) it draws nothing.
+// sRGB output, MSAA (4× on graphics hardware), one optional shadow map. Without Init (headless) it draws nothing.
 //
 // The frame goes into an off-screen target first; Present copies it to the window and
 // ReadFrame reads it back (screenshots, tools), so both see exactly the same pixels.
@@ -21,7 +21,9 @@ struct RenderStats {
 };
 
 struct RendererOptions {
-    int msaaSamples = 4;        // clamped to what the driver supports; 1 turns it off
+    // 0: 4x on graphics hardware, off on a software rasteriser (where it was a third of the
+    // frame); otherwise clamped to what the driver supports, 1 turning it off.
+    int msaaSamples = 0;
     int shadowMapSize = 2048;   // texels per side
 };
 

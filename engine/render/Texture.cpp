@@ -1,5 +1,8 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -40,6 +43,13 @@ std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& file) {
         Log::Error("cannot decode image '%s': %dx%d is beyond %dx%d", file.c_str(), w, h, MAX_SIZE, MAX_SIZE);
         return nullptr;
     }
+    if (decodeLater) {
+        auto t = std::make_shared<Texture>();
+        t->width = w;
+        t->height = h;
+        t->file = file;
+        return t;
+    }
     stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
     if (!data) {
         Log::Error("cannot decode image '%s': %s", file.c_str(), stbi_failure_reason());
@@ -47,7 +57,28 @@ std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& file) {
     }
     auto t = FromPixels(w, h, data);
     stbi_image_free(data);
+    t->file = file;
     return t;
+}
+
+bool Texture::EnsurePixels() {
+    if (!pixels.empty() || file.empty()) return true;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    if (!data || w != width || h != height) {
+        Log::Error("cannot decode image '%s' again: %s", file.c_str(), data ? "its size changed" : stbi_failure_reason());
+        if (data) stbi_image_free(data);
+        return false;
+    }
+    pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+void Texture::ReleasePixels() {
+    // Version 1: nothing has changed the decoded pixels, so the file gives them back.
+    if (file.empty() || version != 1 || format != TextureFormat::Rgba8) return;
+    std::vector<uint8_t>().swap(pixels);
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int w, int h, const uint8_t* rgba) {
@@ -62,6 +93,64 @@ std::shared_ptr<Texture> Texture::FromPixels(int w, int h, const uint8_t* rgba) 
     t->pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
     if (rgba) std::memcpy(t->pixels.data(), rgba, t->pixels.size());
     return t;
+}
+
+void Texture::MarkDirty(int x, int y, int w, int h) {
+    int x0 = std::clamp(x, 0, width), y0 = std::clamp(y, 0, height);
+    int x1 = std::clamp(x + std::max(w, 0), 0, width), y1 = std::clamp(y + std::max(h, 0), 0, height);
+    if (x1 <= x0 || y1 <= y0) return;
+    if (dirty.empty()) {
+        dirty = {x0, y0, x1, y1};
+    } else {
+        dirty = {std::min(dirty.x0, x0), std::min(dirty.y0, y0), std::max(dirty.x1, x1), std::max(dirty.y1, y1)};
+    }
+    version++;
+}
+
+namespace {
+struct SrgbTables {
+    std::array<float, 256> toLinear{};
+    std::array<uint8_t, 4096> fromLinear{};  // indexed by linear * 4095
+    SrgbTables() {
+        for (int i = 0; i < 256; i++) {
+            float c = i / 255.0f;
+            toLinear[i] = c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+        }
+        for (int i = 0; i < 4096; i++) {
+            float l = i / 4095.0f;
+            float c = l <= 0.0031308f ? l * 12.92f : 1.055f * std::pow(l, 1.0f / 2.4f) - 0.055f;
+            fromLinear[i] = static_cast<uint8_t>(std::clamp(c * 255.0f + 0.5f, 0.0f, 255.0f));
+        }
+    }
+};
+const SrgbTables& Srgb() {
+    static const SrgbTables t;
+    return t;
+}
+}  // namespace
+
+void Texture::Downsample(const uint8_t* src, int w, int h, bool srgb, std::vector<uint8_t>& out) {
+    int dw = std::max(1, w / 2), dh = std::max(1, h / 2);
+    out.resize(static_cast<size_t>(dw) * dh * 4);
+    const SrgbTables& t = Srgb();
+    for (int y = 0; y < dh; y++) {
+        int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        const uint8_t* r0 = src + static_cast<size_t>(y0) * w * 4;
+        const uint8_t* r1 = src + static_cast<size_t>(y1) * w * 4;
+        uint8_t* d = out.data() + static_cast<size_t>(y) * dw * 4;
+        for (int x = 0; x < dw; x++, d += 4) {
+            int x0 = std::min(2 * x, w - 1) * 4, x1 = std::min(2 * x + 1, w - 1) * 4;
+            for (int c = 0; c < 3; c++) {
+                if (srgb) {
+                    float l = (t.toLinear[r0[x0 + c]] + t.toLinear[r0[x1 + c]] + t.toLinear[r1[x0 + c]] + t.toLinear[r1[x1 + c]]) * 0.25f;
+                    d[c] = t.fromLinear[static_cast<int>(l * 4095.0f + 0.5f)];
+                } else {
+                    d[c] = static_cast<uint8_t>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) / 4);
+                }
+            }
+            d[3] = static_cast<uint8_t>((r0[x0 + 3] + r0[x1 + 3] + r1[x0 + 3] + r1[x1 + 3] + 2) / 4);
+        }
+    }
 }
 
 std::shared_ptr<Texture> Texture::Checker() {

@@ -1,8 +1,16 @@
 #include "engine/text/Font.h"
 
 #include <atomic>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <vector>
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define ROOMLOCK_FONT_MMAP 1
+#endif
 
 #include "engine/base/Log.h"
 
@@ -24,10 +32,44 @@ namespace {
 std::atomic<uint32_t> gNextFaceId{1};
 }
 
-FontFace::FontFace(std::shared_ptr<const std::vector<uint8_t>> data, int offset, std::string label)
+namespace {
+// The whole file, mapped read-only (pages come in as glyphs are looked up) or read in one go.
+std::shared_ptr<const uint8_t> ReadFontFile(const std::string& file, size_t& size) {
+    size = 0;
+#ifdef ROOMLOCK_FONT_MMAP
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        size_t n = static_cast<size_t>(st.st_size);
+        void* p = ::mmap(nullptr, n, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) {
+            ::close(fd);
+            size = n;
+            return std::shared_ptr<const uint8_t>(static_cast<const uint8_t*>(p), [n](const uint8_t* q) {
+                ::munmap(const_cast<uint8_t*>(q), n);
+            });
+        }
+    }
+    ::close(fd);
+#endif
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return nullptr;
+    auto bytes = std::make_shared<std::vector<uint8_t>>();
+    uint8_t chunk[1 << 16];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes->insert(bytes->end(), chunk, chunk + got);
+    std::fclose(f);
+    size = bytes->size();
+    // An empty file still gets a valid pointer; the caller checks the size.
+    if (bytes->empty()) bytes->push_back(0);
+    return std::shared_ptr<const uint8_t>(bytes, bytes->data());
+}
+}  // namespace
+
+FontFace::FontFace(std::shared_ptr<const uint8_t> data, int offset, std::string label)
     : impl_(std::make_unique<Impl>()), data_(std::move(data)), label_(std::move(label)), id_(gNextFaceId++) {
     if (!data_ || offset < 0) return;
-    ok_ = stbtt_InitFont(&impl_->info, data_->data(), offset) != 0;
+    ok_ = stbtt_InitFont(&impl_->info, data_.get(), offset) != 0;
     if (ok_) stbtt_GetFontVMetrics(&impl_->info, &ascent_, &descent_, &lineGap_);
     if (ok_ && ascent_ - descent_ <= 0) {
         ascent_ = 880;
@@ -73,22 +115,22 @@ const FontFace* Font::Face(int index) const {
 }
 
 std::shared_ptr<Font> Font::LoadFromFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    size_t size = 0;
+    auto bytes = ReadFontFile(file, size);
+    if (!bytes) {
         Log::Error("font: cannot read '%s'", file.c_str());
         return nullptr;
     }
-    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     auto font = std::make_shared<Font>();
     font->file = file;
     font->data_ = bytes;
-    int n = bytes->size() >= 12 ? stbtt_GetNumberOfFonts(bytes->data()) : 0;
+    int n = size >= 12 ? stbtt_GetNumberOfFonts(bytes.get()) : 0;
     if (n <= 0) {
         Log::Error("font: '%s' is not a font file stb_truetype can read", file.c_str());
         return nullptr;
     }
     for (int i = 0; i < n; i++) {
-        int offset = stbtt_GetFontOffsetForIndex(bytes->data(), i);
+        int offset = stbtt_GetFontOffsetForIndex(bytes.get(), i);
         font->faces_.push_back(std::make_unique<FontFace>(bytes, offset, file + "#" + std::to_string(i)));
     }
     if (!font->Face(0)) {

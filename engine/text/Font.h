@@ -14,7 +14,7 @@ namespace eng {
 
 class FontFace {
 public:
-    FontFace(std::shared_ptr<const std::vector<uint8_t>> data, int offset, std::string label);
+    FontFace(std::shared_ptr<const uint8_t> data, int offset, std::string label);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -38,7 +38,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    std::shared_ptr<const std::vector<uint8_t>> data_;
+    std::shared_ptr<const uint8_t> data_;
     std::string label_;
     uint32_t id_;
     bool ok_ = false;
@@ -57,7 +57,9 @@ public:
     static std::shared_ptr<Font> FromFile(const std::string& file) { return LoadFromFile(file); }
 
 private:
-    std::shared_ptr<const std::vector<uint8_t>> data_;
+    // The file's bytes, memory-mapped where the platform can (the system collections are tens of
+    // megabytes of which a menu touches a few pages).
+    std::shared_ptr<const uint8_t> data_;
     std::vector<std::unique_ptr<FontFace>> faces_;
 };
 

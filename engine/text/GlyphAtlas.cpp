@@ -44,11 +44,11 @@ uint64_t Key(const FontFace* face, int glyph, int size) {
 Page& NewPage() {
     auto& a = A();
     Page p;
-    std::vector<uint8_t> px(static_cast<size_t>(GlyphAtlas::PAGE_SIZE) * GlyphAtlas::PAGE_SIZE * 4, 0);
-    // White with zero alpha, so filtering at glyph edges stays white.
-    for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
-    p.texture = Texture::FromPixels(GlyphAtlas::PAGE_SIZE, GlyphAtlas::PAGE_SIZE, px.data());
+    p.texture = std::make_shared<Texture>();
     if (p.texture) {
+        p.texture->width = p.texture->height = GlyphAtlas::PAGE_SIZE;
+        p.texture->format = TextureFormat::Coverage8;
+        p.texture->pixels.assign(static_cast<size_t>(GlyphAtlas::PAGE_SIZE) * GlyphAtlas::PAGE_SIZE, 0);
         p.texture->srgb = false;
         p.texture->mipmaps = false;
         p.texture->filter = TextureFilter::Linear;
@@ -108,9 +108,9 @@ const GlyphBitmap& GlyphAtlas::Get(const FontFace* face, int glyph, int pixelSiz
         if (p.texture) {
             auto& px = p.texture->pixels;
             for (int row = 0; row < h; row++)
-                for (int col = 0; col < w; col++)
-                    px[(static_cast<size_t>(y + PAD + row) * PAGE_SIZE + x + PAD + col) * 4 + 3] = a.scratch[row * w + col];
-            p.texture->MarkDirty();
+                std::copy_n(a.scratch.data() + static_cast<size_t>(row) * w, w,
+                            px.data() + static_cast<size_t>(y + PAD + row) * PAGE_SIZE + x + PAD);
+            p.texture->MarkDirty(x + PAD, y + PAD, w, h);
         }
         g.page = p.texture;
         g.width = w;

@@ -1,7 +1,7 @@
 #pragma once
 // GlyphAtlas: glyph bitmaps rasterised on demand, at the exact pixel size they are drawn at,
-// into 2048x2048 atlas pages (white, coverage in alpha). Pages are textures the renderer
-// uploads again after MarkDirty. When the page budget is used up every page is emptied and
+// into 1024x1024 atlas pages of one byte a pixel (drawn as white with the coverage as alpha).
+// A new glyph marks only its own rectangle, so the renderer sends just those rows. When the page budget is used up every page is emptied and
 // generation() changes, so labels lay themselves out again (and re-rasterise what they show).
 #include <cstdint>
 #include <memory>
@@ -23,8 +23,8 @@ struct GlyphBitmap {
 
 class GlyphAtlas {
 public:
-    static constexpr int PAGE_SIZE = 2048;
-    static constexpr int MAX_PAGES = 4;
+    static constexpr int PAGE_SIZE = 1024;
+    static constexpr int MAX_PAGES = 16;  // as many glyphs as four pages of 2048
 
     static const GlyphBitmap& Get(const FontFace* face, int glyph, int pixelSize);
     static uint64_t generation();

@@ -1,6 +1,8 @@
 // Audio clips: WAV and OGG decoding, lengths, loading by path, refusing damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/asset/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "tests/audio/AudioTestSupport.h"
@@ -123,6 +125,44 @@ TEST(AudioClip, CorruptedPacketsDecodeOrAreRefusedButNeverCrash) {
             EXPECT_TRUE(log.Contains(LogLevel::Error, "mutate.ogg")) << variant;
         }
     }
+}
+
+// Long clips stay encoded; their reader gives exactly the samples of a whole decode, from the
+// start in any chunk size and from any frame after a seek.
+TEST(AudioClip, AStreamedClipReadsTheSamplesOfTheDecodedOne) {
+    std::string file = MediaDir() + "/Voices/long.ogg";
+    ASSERT_TRUE(audiotest::MakeOgg(file, 1.5, 2));
+    const std::string bytes = audiotest::ReadBytes(file);
+    auto whole = AudioClip::DecodeOgg(bytes, "long.ogg");
+    ASSERT_TRUE(whole);
+    double before = AudioClip::streamAbove;
+    AudioClip::streamAbove = 1.0;
+    auto streamed = AudioClip::LoadFromFile(file);
+    auto shortOne = AudioClip::StreamOgg(bytes, "long.ogg");
+    AudioClip::streamAbove = 2.0;
+    auto decoded = AudioClip::StreamOgg(bytes, "long.ogg");
+    AudioClip::streamAbove = before;
+    ASSERT_TRUE(streamed && shortOne && decoded);
+    EXPECT_TRUE(streamed->streamed());
+    EXPECT_TRUE(streamed->samples.empty());
+    EXPECT_FALSE(decoded->streamed()) << "a clip under the limit is decoded whole";
+    EXPECT_EQ(decoded->samples, whole->samples);
+    EXPECT_EQ(streamed->frameCount(), whole->frameCount());
+    EXPECT_FLOAT_EQ(streamed->length(), whole->length());
+    EXPECT_EQ(streamed->channels, 2);
+
+    auto reader = streamed->OpenReader();
+    ASSERT_TRUE(reader);
+    std::vector<int16_t> read, chunk(777 * 2);
+    for (size_t n; (n = reader->Read(chunk.data(), 777)) > 0;) read.insert(read.end(), chunk.begin(), chunk.begin() + n * 2);
+    EXPECT_FALSE(reader->damaged());
+    EXPECT_EQ(read, whole->samples);
+    const int64_t at = 30001;
+    ASSERT_TRUE(reader->Seek(at));
+    size_t n = reader->Read(chunk.data(), 777);
+    ASSERT_EQ(n, 777u);
+    EXPECT_TRUE(std::equal(chunk.begin(), chunk.end(), whole->samples.begin() + at * 2)) << "a seek lands on its frame";
+    EXPECT_FALSE(whole->OpenReader()) << "a decoded clip has no reader";
 }
 
 TEST(AudioClip, WavWithShortDataChunkKeepsWhatIsThereAndWarns) {

@@ -119,6 +119,51 @@ TEST_F(AudioSourceTest, LoopingClipWrapsAndPlaysOn) {
     EXPECT_FALSE(s->isPlaying());
 }
 
+// A streamed clip sounds frame for frame like the same clip decoded whole, loops past its end
+// without a gap, seeks, and stops at its end when not looping.
+TEST_F(AudioSourceTest, AStreamedClipPlaysLikeTheDecodedOne) {
+    std::string file = audiotest::MediaDir() + "/Voices/stream.ogg";
+    ASSERT_TRUE(audiotest::MakeOgg(file, 1.5, 1));
+    auto decoded = AudioClip::LoadFromFile(file);
+    double before = AudioClip::streamAbove;
+    AudioClip::streamAbove = 1.0;
+    auto streamed = AudioClip::LoadFromFile(file);
+    AudioClip::streamAbove = before;
+    ASSERT_TRUE(decoded && streamed && streamed->streamed() && !decoded->streamed());
+    auto peaks = [&](const std::shared_ptr<AudioClip>& clip) {
+        AudioSource* s = MakeSource("music", clip);
+        s->loop = true;
+        s->Play();
+        std::vector<float> out;
+        for (int i = 0; i < 120; i++) {  // 2 s: past the end and around again
+            h.Frame();
+            out.push_back(device().OutputPeak(0));
+        }
+        EXPECT_TRUE(s->isPlaying());
+        s->Stop();
+        h.Frames(5);
+        return out;
+    };
+    std::vector<float> a = peaks(decoded), b = peaks(streamed);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 1; i < a.size(); i++) {
+        EXPECT_GT(b[i], 0.2f) << "frame " << i << ": the stream never runs dry";
+        EXPECT_NEAR(a[i], b[i], 0.02f) << "frame " << i;
+    }
+
+    AudioSource* s = MakeSource("once", streamed);
+    s->Play();
+    h.Frames(30);
+    s->SetTime(1.25f);
+    h.Frames(10);
+    EXPECT_GT(device().OutputPeak(0), 0.2f) << "plays on after a seek";
+    h.Frames(10);
+    EXPECT_FALSE(s->isPlaying());
+    h.Frames(3);
+    EXPECT_LT(device().OutputPeak(0), 1e-3f) << "silent after its end";
+    EXPECT_EQ(device().voicesInUse(), 0);
+}
+
 TEST_F(AudioSourceTest, SoundRunsOnUnscaledTimeAndPitchSpeedsItUp) {
     Time::SetTimeScale(0);
     AudioSource* slow = MakeSource("paused game", Tone(0.5));

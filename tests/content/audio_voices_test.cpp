@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -46,6 +47,18 @@ Limits LimitsFor(Kind kind) {
         case Kind::Music: return {60.0, 120.0, -26.0, -16.0};
     }
     return {};
+}
+
+// Music is streamed when the game plays it; these checks want all of its samples.
+std::shared_ptr<eng::AudioClip> LoadWhole(const std::string& path) {
+    auto clip = eng::Resources::Load<eng::AudioClip>(path);
+    if (!clip || !clip->streamed()) return clip;
+    auto reader = clip->OpenReader();
+    if (!reader) return nullptr;
+    std::vector<int16_t> all(size_t(clip->frameCount()) * size_t(clip->channels));
+    size_t got = reader->Read(all.data(), size_t(clip->frameCount()));
+    all.resize(got * size_t(clip->channels));
+    return eng::AudioClip::FromSamples(clip->name, clip->channels, clip->sampleRate, std::move(all));
 }
 
 float Sample(const eng::AudioClip& c, size_t frame, int channel) {
@@ -96,7 +109,7 @@ TEST_P(Voices, ResolvesToAGeneratedClipOfPlausibleLengthAndLevel) {
     auto file = eng::Resources::FindFile(path, eng::AudioClip::Extensions());
     ASSERT_TRUE(file) << path << " does not resolve";
     EXPECT_EQ(*file, std::string(ROOMLOCK_BUILD_DIR) + "/assets/" + path + ".ogg");
-    auto clip = eng::Resources::Load<eng::AudioClip>(path);
+    auto clip = LoadWhole(path);
     ASSERT_TRUE(clip) << path << " does not load";
     ASSERT_GT(clip->frameCount(), 0);
 
@@ -122,7 +135,7 @@ class Loops : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(Loops, JoinTheirEndToTheirStartSmoothly) {
     const Expected& e = GetParam();
-    auto clip = eng::Resources::Load<eng::AudioClip>(std::string("Voices/") + e.name);
+    auto clip = LoadWhole(std::string("Voices/") + e.name);
     ASSERT_TRUE(clip);
     const size_t frames = size_t(clip->frameCount()), window = size_t(clip->sampleRate / 50);  // 20 ms
     ASSERT_GT(frames, 4 * window);

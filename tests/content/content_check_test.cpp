@@ -178,11 +178,15 @@ TEST_F(ContentCheckTest, CheckContentFailsOnOneBrokenPathAndNamesIt) {
     std::string indent = scene.substr(next, scene.find_first_not_of(' ', next) - next);
     scene.insert(next, indent + "\"name\": \"Fence_03\",\n");
     Put(root / "Scenes/level1.scene", scene);
-    // Level 1 and a level whose scene does not exist.
-    Put(root / "Jsons/LevelData.json", R"([
-  {"id": 1, "levelNum": 1, "difficult": 1, "levelScene": "level1", "unlockType": 1, "unlockPrice": 0},
-  {"id": 2, "levelNum": 2, "difficult": 1, "levelScene": "no_such_level", "unlockType": 1, "unlockPrice": 0}
-])");
+    // The shipped levels (a level scene the table does not list is checked as a plain scene) and
+    // a level whose scene does not exist.
+    std::string table = Slurp(ROOMLOCK_ASSET_DIR "/Jsons/LevelData.json");
+    size_t end = table.rfind(']');
+    ASSERT_NE(end, std::string::npos);
+    table.insert(end, R"(,
+  {"id": 11, "levelNum": 11, "difficult": 1, "levelScene": "no_such_level", "unlockType": 1, "unlockPrice": 0}
+)");
+    Put(root / "Jsons/LevelData.json", table);
 
     std::string command = "ROOMLOCK_ASSETS='" + root.string() + "' '" ROOMLOCK_BUILD_DIR "/roomlock' --check-content 2>&1";
     FILE* p = popen(command.c_str(), "r");
@@ -196,7 +200,7 @@ TEST_F(ContentCheckTest, CheckContentFailsOnOneBrokenPathAndNamesIt) {
                        ": Level1/levelObjs/round1/Container/FenceGate/Fence_03_props: Level1 (LevelControl1) holds it (field fenceGate)"),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find("level 2: not built yet (no scene \"Scenes/no_such_level.scene\")"), std::string::npos) << out;
+    EXPECT_NE(out.find("level 11: not built yet (no scene \"Scenes/no_such_level.scene\")"), std::string::npos) << out;
     EXPECT_NE(out.find("check-content: 1 content errors"), std::string::npos) << out;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/fx/LightFlicker.h"
 #include "engine/fx/LightGlow.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/fx/WaterSurface.h"
 #include "engine/harness/Harness.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -183,6 +184,31 @@ TEST_F(FxTest, AGlowFollowsItsLightOnDimmedAndOff) {
     // A glow whose light path is wrong keeps its colour instead of failing.
     auto* loose = lamp->transform()->Find("loose")->gameObject->GetComponent<MeshRenderer>();
     EXPECT_NEAR(loose->material(0)->emissive.r, 1, 1e-3f);
+}
+
+TEST_F(FxTest, WaterDrainsToItsLevelAtAnEvenPaceAndHidesWhenEmpty) {
+    auto* basin = Build(R"({"name": "water", "position": [0, 0.8, 0], "components": [
+        {"type": "MeshRenderer", "model": "Builtin/Plane"}, {"type": "WaterSurface", "emptyLevel": 0.6}]})");
+    auto* water = basin->GetComponent<WaterSurface>();
+    auto* r = basin->GetComponent<MeshRenderer>();
+    ASSERT_NE(water, nullptr);
+    EXPECT_FALSE(water->IsEmpty());
+    int drained = 0;
+    water->LowerTo(0.7f, 1, [&] { drained++; });
+    h.Seconds(0.5f);
+    EXPECT_NEAR(water->Level(), 0.75f, 0.01f);
+    EXPECT_TRUE(water->IsMoving());
+    h.Seconds(0.6f);
+    EXPECT_NEAR(water->Level(), 0.7f, 1e-4f);
+    EXPECT_EQ(drained, 1);
+    EXPECT_TRUE(r->IsEnabled());
+    water->LowerTo(0.6f, 0);  // pulled the plug: gone at once
+    EXPECT_TRUE(water->IsEmpty());
+    EXPECT_FALSE(r->IsEnabled());
+    water->LowerTo(0.9f, 0.5f);  // and filled again
+    h.Seconds(0.6f);
+    EXPECT_NEAR(water->Level(), 0.9f, 1e-4f);
+    EXPECT_TRUE(r->IsEnabled());
 }
 
 }  // namespace

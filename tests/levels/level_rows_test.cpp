@@ -26,7 +26,7 @@
 namespace {
 
 // Levels whose scene is not built yet. When your level lands, take its number out.
-const std::set<int> NOT_BUILT_YET = {2, 3, 4, 5, 6, 7, 8, 9, 10};
+const std::set<int> NOT_BUILT_YET = {};
 
 std::vector<int> LevelNumbers() {
     std::ifstream in(ROOMLOCK_ASSET_DIR "/Jsons/LevelData.json", std::ios::binary);

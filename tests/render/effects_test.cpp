@@ -10,6 +10,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/render/RenderTestSupport.h"
@@ -153,4 +154,49 @@ TEST_F(GlTest, ClearGlassShowsWhatIsBehindLightlyTintedWithBrighterEdges) {
     IVec2 rim = PixelOf(rimWorld);
     Rgba m = p.At(mid.x, mid.y), e = p.At(rim.x, rim.y);
     EXPECT_GT(e.g + e.b, m.g + m.b + 20) << e << " rim, middle " << m;
+}
+
+TEST_F(GlTest, WorldLaidTexturesTileByMetresWhateverTheBoxSizeAndNormalMapsBendTheLight) {
+    MakeCamera();
+    // Black in the left half of the picture, white in the right: one stripe pair per metre.
+    const uint8_t px[8] = {0, 0, 0, 255, 255, 255, 255, 255};
+    auto stripes = Texture::FromPixels(2, 1, px);
+    stripes->filter = TextureFilter::Nearest;
+    stripes->mipmaps = false;
+    auto mat = Mat("unlit", Color::White());
+    mat->shader = "lit";
+    mat->mainTexture = stripes;
+    mat->emissive = Color(0, 0, 0, 1);
+    mat->SetFloat("_WorldUV", 1);
+    GameObject::Create("Settings")->AddComponent<RenderSettings>()->ambientLight = {1, 1, 1, 1};
+    Shape("Wide", "Quad", mat, {-1, 0.8f, 0}, {3, 1, 1});
+    Shape("Narrow", "Quad", mat, {0.75f, -0.8f, 0}, {1.5f, 1, 1});
+    Picture p = Render(W, H);
+    // The quad faces -z, so the picture runs from +x to -x: u = -x (mod 1).
+    for (float y : {0.8f, -0.8f}) {
+        float x0 = y > 0 ? -0.25f : 0.75f, x1 = y > 0 ? -0.75f : 0.25f;
+        IVec2 a = PixelOf({x0, y, 0}), b = PixelOf({x1, y, 0});
+        EXPECT_LT(p.At(a.x, a.y).r, 40) << "x " << x0 << " lies in the black half";
+        EXPECT_GT(p.At(b.x, b.y).r, 150) << "x " << x1 << " lies in the white half";
+    }
+}
+
+TEST_F(GlTest, ANormalMapBendsTheLightOfAFlatSurface) {
+    MakeCamera();
+    // Every texel tilts the normal 45 degrees sideways.
+    const uint8_t tilt[4] = {218, 128, 218, 255};
+    auto normals = Texture::FromPixels(1, 1, tilt);
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({0, -80, 0});  // grazing, from the side
+    sun->AddComponent<Light>()->type = LightType::Directional;
+    auto flat = Mat("lit", Color::White());
+    flat->roughness = 1;
+    auto bumped = flat->Clone();
+    bumped->SetTexture("_NormalTex", normals);
+    bumped->SetFloat("_NormalStrength", 1);
+    Shape("Flat", "Quad", flat, {-1, 0, 0});
+    Shape("Bumped", "Quad", bumped, {1, 0, 0});
+    Picture p = Render(W, H);
+    IVec2 a = PixelOf({-1, 0, 0}), b = PixelOf({1, 0, 0});
+    EXPECT_GT(std::abs(p.At(a.x, a.y).r - p.At(b.x, b.y).r), 60) << p.At(a.x, a.y) << " flat, " << p.At(b.x, b.y) << " mapped";
 }

@@ -143,6 +143,75 @@ TEST(Texture, DecodesPngAndMakesItsFallbacks) {
     EXPECT_EQ(log.errors.size(), 2u);
 }
 
+TEST(Texture, AFileTextureCanWaitForItsPixelsAndGetsThemBack) {
+    rendertest::UseFixtureRoots();
+    auto decoded = Resources::Load<Texture>("Textures/quadrants");
+    ASSERT_TRUE(decoded);
+    Texture::decodeLater = true;
+    auto later = Texture::LoadFromFile(decoded->file);
+    Texture::decodeLater = false;
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->width, 8);
+    EXPECT_EQ(later->height, 8);
+    EXPECT_TRUE(later->pixels.empty()) << "only the size is read";
+    ASSERT_TRUE(later->EnsurePixels());
+    EXPECT_EQ(later->pixels, decoded->pixels);
+    later->ReleasePixels();
+    EXPECT_TRUE(later->pixels.empty());
+    ASSERT_TRUE(later->EnsurePixels());
+    EXPECT_EQ(later->pixels, decoded->pixels);
+    // Pixels changed in code, or made in code, are never dropped.
+    later->MarkDirty();
+    later->ReleasePixels();
+    EXPECT_FALSE(later->pixels.empty());
+    auto made = Texture::FromPixels(2, 2, nullptr);
+    made->ReleasePixels();
+    EXPECT_EQ(made->pixels.size(), 16u);
+}
+
+TEST(Texture, MipLevelsAverageTwoByTwoBlocksInLinearLight) {
+    struct Case {
+        const char* what;
+        int w, h;
+        bool srgb;
+        std::vector<uint8_t> in;
+        int outW, outH;
+        std::vector<uint8_t> out;
+    } cases[] = {
+        {"plain data: the rounded mean", 2, 2, false, {0, 10, 200, 0, 255, 10, 200, 255, 0, 11, 200, 0, 255, 10, 200, 255},
+         1, 1, {128, 10, 200, 128}},
+        // Half black, half white is mid-grey in light, 188 in sRGB (not 128); alpha stays linear.
+        {"colour", 2, 1, true, {0, 0, 0, 0, 255, 255, 255, 255}, 1, 1, {188, 188, 188, 128}},
+        {"one pixel wide", 1, 4, false, {0, 0, 0, 0, 8, 8, 8, 8, 100, 100, 100, 100, 50, 50, 50, 50}, 1, 2,
+         {4, 4, 4, 4, 75, 75, 75, 75}},
+        {"an odd width drops its last column", 3, 2, false,
+         {0, 0, 0, 0, 4, 4, 4, 4, 99, 99, 99, 99, 0, 0, 0, 0, 4, 4, 4, 4, 99, 99, 99, 99}, 1, 1, {2, 2, 2, 2}},
+    };
+    for (auto& c : cases) {
+        std::vector<uint8_t> out;
+        Texture::Downsample(c.in.data(), c.w, c.h, c.srgb, out);
+        EXPECT_EQ(out, c.out) << c.what;
+        EXPECT_EQ(out.size(), static_cast<size_t>(c.outW) * c.outH * 4) << c.what;
+    }
+}
+
+TEST(Texture, RectangleChangesAddUpAndStayInside) {
+    auto t = Texture::FromPixels(16, 8, nullptr);
+    uint64_t whole = t->wholeVersion;
+    t->MarkDirty(2, 3, 4, 2);
+    t->MarkDirty(10, 1, 20, 1);  // runs off the right edge
+    EXPECT_EQ(t->dirty.x0, 2);
+    EXPECT_EQ(t->dirty.y0, 1);
+    EXPECT_EQ(t->dirty.x1, 16);
+    EXPECT_EQ(t->dirty.y1, 5);
+    EXPECT_EQ(t->wholeVersion, whole) << "a rectangle is not a change of the whole";
+    uint64_t v = t->version;
+    t->MarkDirty(20, 20, 5, 5);
+    EXPECT_EQ(t->version, v) << "a rectangle outside the texture changes nothing";
+    t->MarkDirty();
+    EXPECT_EQ(t->wholeVersion, t->version);
+}
+
 TEST(Material, AMissingTextureIsReportedOnceHoweverManyUseIt) {
     rendertest::UseFixtureRoots();
     Harness h;

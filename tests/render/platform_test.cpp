@@ -53,6 +53,7 @@ TEST(AppOptions, ParsesWhatTheProgramAccepts) {
         {{"--frames", "3x"}, false, AppMode::Window, 0, 0, 0, "whole number"},
         {{"--headless", "--screenshot", "a.png"}, false, AppMode::Window, 0, 0, 0, "cannot take"},
         {{"--scene", ""}, false, AppMode::Window, 0, 0, 0, "scene name"},
+        {{"--msaa", "0"}, false, AppMode::Window, 0, 0, 0, "samples"},
     };
     for (auto& c : cases) {
         Args a(c.args);
@@ -76,6 +77,10 @@ TEST(AppOptions, ParsesWhatTheProgramAccepts) {
     EXPECT_TRUE(o.fullscreen);
     EXPECT_TRUE(o.help);
     EXPECT_EQ(o.unknown, std::vector<std::string>{"--log"}) << "unknown options are left to the game";
+    EXPECT_EQ(o.msaa, 0) << "the renderer picks multisampling unless asked";
+    Args forced({"--msaa", "4"});
+    ASSERT_TRUE(ParseAppOptions(forced.argc(), forced.argv(), o, error));
+    EXPECT_EQ(o.msaa, 4);
 }
 
 class DesktopInput : public ::testing::Test {

@@ -1,6 +1,8 @@
 // Pictures from the GL renderer under the off-screen driver, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "engine/asset/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Engine.h"
@@ -290,6 +292,75 @@ TEST_F(GlTest, ChangedTexturePixelsAreUploadedAgain) {
     }
     tex->MarkDirty();
     EXPECT_TRUE(Near(Render(W, H).At(W / 2, H / 2), {0, 255, 0, 255}));
+    EXPECT_FALSE(tex->pixels.empty()) << "pixels made in code stay";
+}
+
+TEST_F(GlTest, AFileTextureDropsItsPixelsOnceUploadedAndDrawsTheSame) {
+    MakeCamera();
+    auto quadrants = Resources::Load<Material>("Materials/quadrants_unlit");
+    ASSERT_TRUE(quadrants && quadrants->mainTexture);
+    auto tex = quadrants->mainTexture;
+    std::vector<uint8_t> original = tex->pixels;
+    ASSERT_FALSE(original.empty());
+    Shape("Quadrants", "Quad", quadrants, {0, 0, 0}, {3, 3, 1});
+    Picture first = Render(W, H);
+    EXPECT_TRUE(tex->pixels.empty()) << "the GPU holds them now";
+    EXPECT_EQ(first.rgba, Render(W, H).rgba);
+    ASSERT_TRUE(tex->EnsurePixels());
+    EXPECT_EQ(tex->pixels, original);
+}
+
+TEST_F(GlTest, OneByteCoverageDrawsAsWhiteAlphaAndAChangedRectangleIsSentAlone) {
+    MakeCamera({0, 0, -5}, {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1})->cullingMask = 0;
+    auto tex = std::make_shared<Texture>();
+    tex->width = tex->height = 4;
+    tex->format = TextureFormat::Coverage8;
+    tex->pixels.assign(16, 0);
+    tex->mipmaps = false;
+    tex->filter = TextureFilter::Nearest;
+    SetUiDrawListProvider([&](UiDrawList& list) {
+        Color white = Color::White();
+        list.vertices = {{{20, 20}, {0, 1}, white}, {{20, 148}, {0, 0}, white}, {{148, 148}, {1, 0}, white}, {{148, 20}, {1, 1}, white}};
+        list.indices = {0, 1, 2, 0, 2, 3};
+        UiDrawCmd cmd;
+        cmd.indexCount = 6;
+        cmd.texture = tex;
+        list.cmds = {cmd};
+    });
+    Picture p = Render(W, H);
+    EXPECT_TRUE(Near(p.At(52, 84), {128, 128, 128, 255}, 3)) << "no coverage: nothing drawn";
+    // The left half fully covered; a stray byte outside the marked rectangle must not be sent.
+    for (int y = 0; y < 4; y++) tex->pixels[y * 4] = tex->pixels[y * 4 + 1] = 255;
+    tex->pixels[3] = 255;
+    tex->MarkDirty(0, 0, 2, 4);
+    p = Render(W, H);
+    EXPECT_TRUE(Near(p.At(36, 84), {255, 255, 255, 255}, 3)) << "covered: white";
+    EXPECT_TRUE(Near(p.At(116, 84), {128, 128, 128, 255}, 3)) << "right half untouched";
+    EXPECT_TRUE(Near(p.At(132, 132), {128, 128, 128, 255}, 3)) << "only the marked rectangle was uploaded";
+    tex->MarkDirty();
+    p = Render(W, H);
+    EXPECT_TRUE(Near(p.At(132, 132), {255, 255, 255, 255}, 3)) << "a whole change sends everything";
+}
+
+TEST_F(GlTest, PresentPutsTheFrameOnTheWindow) {
+    MakeCamera({0, 0, -5}, {0, 0, 0}, {1, 0, 0, 1});
+    Picture frame = Render(W, H);
+    ASSERT_TRUE(Near(frame.At(4, 4), {255, 0, 0, 255}));
+    // The window's own framebuffer, read with the driver's function.
+    using ReadPixels = void (*)(int, int, int, int, unsigned, unsigned, void*);
+    using BindFramebuffer = void (*)(unsigned, unsigned);
+    auto read = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
+    auto bind = reinterpret_cast<BindFramebuffer>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+    ASSERT_TRUE(read && bind);
+    constexpr unsigned kFramebuffer = 0x8D40, kRgba = 0x1908, kUnsignedByte = 0x1401;
+    bind(kFramebuffer, 0);
+    uint8_t before[4] = {};
+    read(2, 2, 1, 1, kRgba, kUnsignedByte, before);
+    Renderer::Present(W, H);
+    bind(kFramebuffer, 0);
+    uint8_t px[4] = {};
+    read(2, 2, 1, 1, kRgba, kUnsignedByte, px);
+    EXPECT_TRUE(Near({px[0], px[1], px[2], 255}, {255, 0, 0, 255})) << "was " << int(before[0]) << "," << int(before[1]) << "," << int(before[2]);
 }
 
 TEST_F(GlTest, UiDrawsTexturesAndCameraPicturesTheRightWayUpWithClips) {

@@ -1,7 +1,10 @@
 // Text: UTF helpers, rich-text markup, reveal, line breaking, best fit and missing glyphs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/base/Utf.h"
+#include "engine/render/Texture.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/RichText.h"
@@ -188,6 +191,47 @@ TEST(TextComponent, LabelDrawsWithItsColourAndTagColours) {
     text->supportRichText = false;
     UiSystem::BuildDrawList(list);
     EXPECT_EQ(list.vertices.size(), utf::Length("ab<color=#ff0000>cd</color>") * 4) << "tags shown as text";
+}
+
+TEST(GlyphAtlas, ANewGlyphMarksOnlyItsOwnRectangleOfAOneBytePage) {
+    GlyphAtlas::Clear();
+    const FontStack& stack = FontLibrary::Stack("", false);
+    ASSERT_FALSE(stack.faces.empty());
+    int ga = 0, gb = 0;
+    const FontFace* fa = stack.Find(U'A', ga);
+    const FontFace* fb = stack.Find(U'W', gb);
+    ASSERT_TRUE(fa && fb);
+    const GlyphBitmap& a = GlyphAtlas::Get(fa, ga, 40);
+    ASSERT_TRUE(a.page);
+    auto page = a.page;
+    EXPECT_EQ(page->format, TextureFormat::Coverage8);
+    EXPECT_EQ(page->pixels.size(), static_cast<size_t>(page->width) * page->height);
+    auto rectOf = [&](const GlyphBitmap& g) {
+        return Texture::Rect{static_cast<int>(std::lround(g.uvMin.x * page->width)), static_cast<int>(std::lround(g.uvMin.y * page->height)),
+                             static_cast<int>(std::lround(g.uvMax.x * page->width)), static_cast<int>(std::lround(g.uvMax.y * page->height))};
+    };
+    Texture::Rect ra = rectOf(a);
+    EXPECT_EQ(page->dirty.x0, ra.x0);
+    EXPECT_EQ(page->dirty.y0, ra.y0);
+    EXPECT_EQ(page->dirty.x1, ra.x1);
+    EXPECT_EQ(page->dirty.y1, ra.y1);
+    EXPECT_EQ(ra.x1 - ra.x0, a.width);
+    int covered = 0;
+    for (int y = ra.y0; y < ra.y1; y++)
+        for (int x = ra.x0; x < ra.x1; x++) covered += page->pixels[static_cast<size_t>(y) * page->width + x] > 128;
+    EXPECT_GT(covered, a.width * a.height / 8) << "the glyph's coverage is on the page";
+
+    page->dirty = {};  // as the renderer leaves it after an upload
+    uint64_t whole = page->wholeVersion;
+    const GlyphBitmap& b = GlyphAtlas::Get(fb, gb, 40);
+    ASSERT_EQ(b.page, page);
+    Texture::Rect rb = rectOf(b);
+    EXPECT_EQ(page->dirty.x0, rb.x0);
+    EXPECT_EQ(page->dirty.y0, rb.y0);
+    EXPECT_EQ(page->dirty.x1, rb.x1);
+    EXPECT_EQ(page->dirty.y1, rb.y1);
+    EXPECT_EQ(page->wholeVersion, whole);
+    GlyphAtlas::Clear();
 }
 
 }  // namespace

@@ -217,6 +217,7 @@ Image RenderFramed(const std::vector<DrawItem>& items, const IconView& view) {
                 for (uint32_t i = sm.indexStart; i + 2 < sm.indexStart + sm.indexCount && i + 2 < part.indices.size(); i += 3) {
                     WorldTri t;
                     t.material = mat;
+                    if (tex) tex->EnsurePixels();  // a texture already uploaded dropped its pixels
                     t.texture = tex;
                     for (int k = 0; k < 3; ++k) {
                         const eng::ModelVertex& v = part.vertices[part.indices[i + uint32_t(k)]];

@@ -49,6 +49,72 @@ namespace {
 
 Vec4 ToVec(const eng::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
+uint32_t BlockHash(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return x;
+}
+float BlockRand(uint32_t a, uint32_t b, uint32_t seed) { return float(BlockHash(a * 73856093u ^ b * 19349663u ^ seed * 83492791u) % 10000) / 10000.0f; }
+
+// Courses of bricks, tiles or boards over the whole canvas (it tiles seamlessly): `rows` × `cols`
+// blocks with `gap` (a fraction of a block's height) of `gapColor` between them, each block's
+// colour varied by ±`vary`, every other row shifted by `offset` of a block (0.5 brick bond,
+// 0 tiles, -1 a random shift per row as for floorboards), and `grain` streaks along each block.
+void PaintBlocks(Canvas& cv, const json& b) {
+    int rows = std::max(1, b.value("rows", 8)), cols = std::max(1, b.value("cols", 4));
+    float gap = b.value("gap", 0.08f), offset = b.value("offset", 0.5f), vary = b.value("vary", 0.1f);
+    float grain = b.value("grain", 0.0f), bevel = b.value("bevel", 0.0f);
+    uint32_t seed = b.value("seed", 1u);
+    eng::Color col{0.55f, 0.3f, 0.22f, 1}, gapCol{0.65f, 0.62f, 0.58f, 1};
+    if (b.contains("color")) ParseColor(b["color"], col);
+    if (b.contains("gapColor")) ParseColor(b["gapColor"], gapCol);
+    float bh = float(cv.height) / float(rows), bw = float(cv.width) / float(cols);
+    float g = gap * bh * 0.5f;
+    for (int y = 0; y < cv.height; ++y) {
+        int row = int(float(y) / bh);
+        float shift = offset < 0 ? BlockRand(uint32_t(row), 7, seed) : (row % 2) * offset;
+        float fy = float(y) - float(row) * bh;
+        for (int x = 0; x < cv.width; ++x) {
+            float u = float(x) / bw + shift;
+            int colIdx = int(std::floor(u));
+            float fx = (u - float(colIdx)) * bw;
+            int wrapped = ((colIdx % cols) + cols) % cols;
+            float edge = std::min({fx, bw - fx, fy, bh - fy});
+            Vec4& d = cv.px[size_t(y) * size_t(cv.width) + size_t(x)];
+            if (edge < g) {
+                d = ToVec(gapCol);
+                continue;
+            }
+            float v = (BlockRand(uint32_t(wrapped), uint32_t(row), seed) - 0.5f) * 2 * vary;
+            float k = 1 + v;
+            if (grain > 0) k += (BlockRand(uint32_t(y), uint32_t(wrapped) + 999u, seed) - 0.5f) * grain;
+            if (bevel > 0) k -= bevel * std::max(0.0f, 1 - (edge - g) / std::max(1.0f, g * 2));
+            d = Vec4(std::clamp(col.r * k, 0.0f, 1.0f), std::clamp(col.g * k, 0.0f, 1.0f), std::clamp(col.b * k, 0.0f, 1.0f), col.a);
+        }
+    }
+}
+
+// The canvas's brightness read as height, turned into a tangent-space normal map (rgb = n/2+½,
+// +x right, +y up the picture); `strength` steepens it. Wraps at the edges like a tiled texture.
+void ToNormalMap(Canvas& cv, float strength) {
+    std::vector<float> h(cv.px.size());
+    for (size_t i = 0; i < h.size(); ++i) h[i] = cv.px[i].r * 0.3f + cv.px[i].g * 0.59f + cv.px[i].b * 0.11f;
+    auto at = [&](int x, int y) {
+        x = (x + cv.width) % cv.width;
+        y = (y + cv.height) % cv.height;
+        return h[size_t(y) * size_t(cv.width) + size_t(x)];
+    };
+    for (int y = 0; y < cv.height; ++y)
+        for (int x = 0; x < cv.width; ++x) {
+            float dx = (at(x + 1, y) - at(x - 1, y)) * strength, dy = (at(x, y - 1) - at(x, y + 1)) * strength;
+            eng::Vec3 n = glm::normalize(eng::Vec3(-dx, -dy, 1));
+            cv.px[size_t(y) * size_t(cv.width) + size_t(x)] = Vec4(n * 0.5f + 0.5f, 1);
+        }
+}
+
 void Blend(Canvas& cv, int x, int y, Vec4 c, float cover) {
     if (x < 0 || y < 0 || x >= cv.width || y >= cv.height || cover <= 0) return;
     Vec4& d = cv.px[size_t(y) * size_t(cv.width) + size_t(x)];
@@ -236,6 +302,41 @@ Canvas Paint(const json& desc, std::vector<std::string>& errors) {
                 Vec4& p = cv.px[i];
                 p = Vec4(std::clamp(p.r + n, 0.0f, 1.0f), std::clamp(p.g + n, 0.0f, 1.0f), std::clamp(p.b + n, 0.0f, 1.0f), p.a);
             }
+        } else if (op.contains("scatter")) {
+            // Many small spots (leaves, gravel, grain), wrapping at the edges so the picture tiles.
+            auto& sc = op["scatter"];
+            int count = sc.value("count", 500);
+            float r0 = 0.005f, r1 = 0.015f;
+            if (sc.contains("radius") && sc["radius"].is_array() && sc["radius"].size() == 2) {
+                r0 = sc["radius"][0].get<float>();
+                r1 = sc["radius"][1].get<float>();
+            }
+            std::vector<Vec4> palette;
+            if (sc.contains("colors") && sc["colors"].is_array())
+                for (auto& cj : sc["colors"]) {
+                    eng::Color pc;
+                    if (ParseColor(cj, pc)) palette.push_back(ToVec(pc));
+                }
+            if (palette.empty()) palette.push_back(c);
+            uint32_t seed = sc.value("seed", 1u);
+            for (int i = 0; i < count; ++i) {
+                float cx = BlockRand(uint32_t(i), 1, seed), cy = BlockRand(uint32_t(i), 2, seed);
+                float rad = r0 + (r1 - r0) * BlockRand(uint32_t(i), 3, seed);
+                Vec4 pc = palette[size_t(BlockHash(uint32_t(i) * 31u + seed) % palette.size())];
+                for (float ox : {-1.0f, 0.0f, 1.0f})
+                    for (float oy : {-1.0f, 0.0f, 1.0f}) {
+                        Vec2 ctr(cx + ox, cy + oy);
+                        if (ctr.x + rad < 0 || ctr.x - rad > 1 || ctr.y - rad * aspect > 1 || ctr.y + rad * aspect < 0) continue;
+                        Shape(cv, ctr.x - rad, ctr.y - rad / aspect, ctr.x + rad, ctr.y + rad / aspect, pc, [&](Vec2 p) {
+                            float dx = (p.x - ctr.x) / rad, dy = (p.y - ctr.y) * aspect / rad;
+                            return dx * dx + dy * dy <= 1;
+                        });
+                    }
+            }
+        } else if (op.contains("blocks")) {
+            PaintBlocks(cv, op["blocks"]);
+        } else if (op.contains("normalMap")) {
+            ToNormalMap(cv, op["normalMap"].is_number() ? op["normalMap"].get<float>() : 2.0f);
         } else {
             errors.push_back("painter: unknown step " + op.dump());
         }

@@ -12,7 +12,11 @@
 //      {"lines": {"from": 0.2, "to": 0.9, "step": 0.07, "x0": 0.1, "x1": 0.9, "width": 0.006,
 //                 "color": "#8899cc", "jitter": 0.02}},   // handwriting-like rows
 //      {"glyph": "42", "at": [0.5, 0.5], "height": 0.3, "color": "#000"},  // seven-segment
-//      {"noise": 0.06, "seed": 3}]}                     // grain
+//      {"noise": 0.06, "seed": 3},                      // grain
+//      {"blocks": {"rows": 16, "cols": 4, "gap": 0.1, "offset": 0.5, "color": "#8a4a38",
+//                  "gapColor": "#a89e90", "vary": 0.12, "grain": 0, "bevel": 0.3, "seed": 2}},
+//                                                       // bricks (offset 0.5), tiles (0), boards (-1)
+//      {"normalMap": 3}]}                               // brightness as height → normal map
 //
 // Colours are "#rgb", "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1. Deterministic.
 #include <cstdint>

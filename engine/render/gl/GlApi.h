@@ -29,6 +29,7 @@
     X(PFNGLBINDTEXTUREPROC, glBindTexture)                                         \
     X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                     \
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                           \
+    X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                                     \
     X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                                     \
     X(PFNGLTEXPARAMETERFPROC, glTexParameterf)                                     \
     X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                                   \
@@ -42,6 +43,7 @@
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)                 \
     X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                         \
     X(PFNGLDRAWELEMENTSPROC, glDrawElements)                                       \
+    X(PFNGLDRAWARRAYSPROC, glDrawArrays)                                           \
     X(PFNGLCREATESHADERPROC, glCreateShader)                                       \
     X(PFNGLSHADERSOURCEPROC, glShaderSource)                                       \
     X(PFNGLCOMPILESHADERPROC, glCompileShader)                                     \

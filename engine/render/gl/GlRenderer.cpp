@@ -241,7 +241,8 @@ bool Renderer::Init(ProcLoader loader, bool gles, RendererOptions options) {
     s = State{};
     s.gles = gles;
     s.options = options;
-    s.samples = std::clamp(options.msaaSamples, 1, std::max(1, caps.maxSamples));
+    int asked = options.msaaSamples > 0 ? options.msaaSamples : (software ? 1 : 4);
+    s.samples = std::clamp(asked, 1, std::max(1, caps.maxSamples));
     s.black = SolidTexture(0, 0, 0, 255, "Builtin/Black");
     s.clear = SolidTexture(0, 0, 0, 0, "Builtin/Clear");
     s.defaultMaterial = std::make_shared<Material>();
@@ -1066,10 +1067,28 @@ void Renderer::RenderFrame(int width, int height) {
 void Renderer::Present(int dw, int dh) {
     auto& s = S();
     if (!s.ready || !s.haveFrame) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     bool same = dw == s.frame.width && dh == s.frame.height;
+    if (Program* p = GetProgram("present")) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, dw, dh);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glUseProgram(p->id);
+        glActiveTexture(GL_TEXTURE0 + UNIT_MAIN);
+        glBindTexture(GL_TEXTURE_2D, s.frame.color);
+        GLint filter = same ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glBindVertexArray(s.uiVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, s.frame.width, s.frame.height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/Model.h"
@@ -17,38 +18,76 @@ struct GpuTexture {
     GLuint id = 0;
     uint64_t generation = 0;
     uint64_t version = 0;
+    int width = 0, height = 0;
+    TextureFormat format = TextureFormat::Rgba8;
     ~GpuTexture() {
         if (id) DeleteLater(ObjectKind::Texture, id, generation);
     }
 };
 
+// Sends the whole texture (a new one, a new size, or more than a rectangle changed).
 void Upload(Texture& t) {
+    t.EnsurePixels();
     const uint8_t* data = t.pixels.data();
     int w = t.width, h = t.height;
+    bool coverage = t.format == TextureFormat::Coverage8;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    bool bad = w <= 0 || h <= 0 || t.pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4 || w > maxSize || h > maxSize;
+    size_t expected = static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * static_cast<size_t>(t.BytesPerPixel());
+    bool bad = w <= 0 || h <= 0 || t.pixels.size() != expected || w > maxSize || h > maxSize;
     if (bad) {
         Log::Error("texture '%s' is %dx%d with %zu bytes of pixels; drawing a checker", t.path.c_str(), w, h, t.pixels.size());
         auto c = Texture::Checker();
         data = c->pixels.data();
         w = c->width;
         h = c->height;
+        coverage = false;
     }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, t.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    GLint internal = coverage ? GL_R8 : t.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+    GLenum format = coverage ? GL_RED : GL_RGBA;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, coverage ? 1 : 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, data);
+    // Coverage reads as white with the byte in alpha, as an RGBA page of the same glyphs would.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, coverage ? GL_ONE : GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, coverage ? GL_ONE : GL_GREEN);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, coverage ? GL_ONE : GL_BLUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, coverage ? GL_RED : GL_ALPHA);
+    bool mipmaps = t.mipmaps && !coverage;
     bool nearest = t.filter == TextureFilter::Nearest;
-    GLint minFilter = t.mipmaps ? (nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : (nearest ? GL_NEAREST : GL_LINEAR);
+    GLint minFilter = mipmaps ? (nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : (nearest ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
     GLint wrap = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    if (t.mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps) {
+        // The chain is built here and uploaded level by level (see Texture::Downsample).
+        std::vector<uint8_t> a, b;
+        const uint8_t* level = data;
+        for (int i = 1; w > 1 || h > 1; i++) {
+            Texture::Downsample(level, w, h, t.srgb, a);
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            glTexImage2D(GL_TEXTURE_2D, i, internal, w, h, 0, format, GL_UNSIGNED_BYTE, a.data());
+            std::swap(a, b);
+            level = b.data();
+        }
         if (GetCaps().maxAnisotropy > 1)
             glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, std::min(8.0f, GetCaps().maxAnisotropy));
     }
+}
+
+// Sends the rows of the changed rectangle (glyphs added to a page).
+void UploadRect(Texture& t, const Texture::Rect& r) {
+    int bpp = t.BytesPerPixel();
+    const uint8_t* rows = t.pixels.data() + (static_cast<size_t>(r.y0) * t.width) * bpp;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0,
+                    t.format == TextureFormat::Coverage8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, rows);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
 }
 
 }  // namespace
@@ -66,8 +105,21 @@ void BindTexture(Texture& t, int unit) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, g->id);
     if (g->version != t.version) {
-        Upload(t);
+        // Only rectangles changed since this copy was made whole, and the mip chain (none on
+        // such textures) cannot go stale.
+        bool sameShape = g->version != 0 && g->width == t.width && g->height == t.height && g->format == t.format &&
+                         t.pixels.size() == static_cast<size_t>(t.width) * t.height * t.BytesPerPixel();
+        if (sameShape && g->version >= t.wholeVersion && !t.dirty.empty() && !t.mipmaps) {
+            UploadRect(t, t.dirty);
+        } else {
+            Upload(t);
+            t.ReleasePixels();
+        }
+        t.dirty = {};
         g->version = t.version;
+        g->width = t.width;
+        g->height = t.height;
+        g->format = t.format;
     }
 }
 
