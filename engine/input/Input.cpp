@@ -67,11 +67,9 @@ void Input::FeedMouseMove(Vec2 position) {
     if (s.mouseIsTouch && s.mouseDown[0]) FeedTouch(0, TouchPhase::Moved, position);
 }
 
-void Input::FeedScroll(Vec2 delta) {
-    S().scrollPending += delta;
-    // The wheel zooms like a pinch about the mouse: one notch = 40 px of spread.
-    if (delta.y != 0) FeedPinch(S().mousePos, delta.y * 40.0f);
-}
+// The wheel is read as notches (mouseScrollDelta), never as synthetic fingers: queued
+// fingers would hold the real pointer off the screen for frames after the wheel stopped.
+void Input::FeedScroll(Vec2 delta) { S().scrollPending += delta; }
 
 void Input::FeedPinch(Vec2 center, float spreadPixels) { S().pinches.push_back({center, spreadPixels}); }
 

@@ -3,7 +3,8 @@
 //
 // The platform (SDL window, headless harness, replay) feeds raw events between frames;
 // BeginFrame turns them into this frame's state. On the desktop the left mouse button is
-// also finger 0; the wheel and pinch gestures become a synthetic two-finger pinch.
+// also finger 0; a trackpad pinch becomes a synthetic two-finger pinch, and the wheel is
+// read as notches (mouseScrollDelta).
 // Screen coordinates are pixels with the origin at the bottom left, y up.
 #include <string>
 #include <vector>

@@ -84,7 +84,10 @@ bool Start(const AppConfig& config, const AppOptions& o) {
     return false;
 }
 
-float FixedStep() { return 1.0f / static_cast<float>(Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60); }
+float FixedStep() {
+    if (Application::fixedStep > 0) return Application::fixedStep;
+    return 1.0f / static_cast<float>(Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60);
+}
 
 int RunHeadless(const AppConfig& config, const AppOptions& o) {
     A().headless = true;
@@ -328,6 +331,15 @@ bool RenderToPixels(int w, int h, std::vector<uint8_t>& rgba) {
 
 // ---------------------------------------------------------------- Application
 bool Application::IsHeadless() { return A().headless; }
+namespace {
+bool handCursor = false;
+}  // namespace
+void Application::SetHandCursor(bool hand) {
+    if (hand == handCursor) return;
+    handCursor = hand;
+    if (A().window.IsOpen()) A().window.SetHandCursor(hand);
+}
+bool Application::HandCursor() { return handCursor; }
 void Application::SetFullscreen(bool on) { A().window.SetFullscreen(on); }
 bool Application::IsFullscreen() { return A().window.IsFullscreen(); }
 

@@ -70,6 +70,13 @@ public:
     static bool IsHeadless();
     static void SetFullscreen(bool on);
     static bool IsFullscreen();
+    // The seconds of one frame in a counted run (--frames, --screenshot); 0 (the default) uses
+    // the target frame rate. A replay sets its own step so its waits and the game agree.
+    static inline float fixedStep = 0;
+    // The mouse pointer as a hand (over something that answers a click) or the arrow. Kept as
+    // asked without a window too, so that it can be checked headless.
+    static void SetHandCursor(bool hand);
+    static bool HandCursor();
 };
 
 }  // namespace eng

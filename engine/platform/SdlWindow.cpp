@@ -152,3 +152,14 @@ int SdlWindow::RefreshRate() const {
 void* SdlWindow::GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 }  // namespace eng
+
+namespace eng {
+
+void SdlWindow::SetHandCursor(bool hand) {
+    if (!window_) return;
+    static SDL_Cursor* handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    static SDL_Cursor* arrowCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (SDL_Cursor* c = hand ? handCursor : arrowCursor) SDL_SetCursor(c);
+}
+
+}  // namespace eng

@@ -24,6 +24,8 @@ public:
     bool Open(const WindowOptions& options, std::string& error);
     void Close();
     bool IsOpen() const { return window_ != nullptr; }
+    // The system's hand or arrow pointer over this window.
+    void SetHandCursor(bool hand);
 
     void PumpEvents();  // into Input; SDL_QUIT sets Engine::quitRequested
     void Swap();

@@ -109,7 +109,8 @@ Ray Camera::ViewportPointToRay(Vec2 vp) const {
     Vec3 a = Vec3(nearP) / nearP.w, b = Vec3(farP) / farP.w;
     Ray r;
     r.direction = glm::normalize(b - a);
-    // Start at the camera for perspective (Unity starts at the near plane; both hit the same).
+    // A perspective ray starts at the camera itself, so that a collider nearer than the near
+    // plane is still hit; the direction is the same from either start.
     r.origin = orthographic ? a : transform->position();
     return r;
 }

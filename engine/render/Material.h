@@ -16,7 +16,8 @@
 // `_RevealTex` (tinted by `_RevealColor`) in proportion to `_BloodAmount`, 0 → 1.
 //
 // A material loaded by path is shared by everything that names it; MeshRenderer::material()
-// gives a renderer its own copy before the first change (like renderer.material in Unity).
+// gives a renderer its own copy before the first change, so that tinting one object never
+// tints the others that share the file.
 #include <map>
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 // live under "Builtin/" (Cube, Plane, Quad, Cylinder, Sphere, Cone) and need no file.
 // CPU data only: the renderer keeps its buffers in ModelPart::gpu.
 // Space is ours: left-handed, +Y up, +Z forward, metres. Front faces wind clockwise seen from
-// the front (as in Unity); a right-handed source (OBJ) mirrors z and so reverses its winding.
+// the front; a right-handed source (OBJ) mirrors z and so reverses its winding.
 #include <cstdint>
 #include <memory>
 #include <string>

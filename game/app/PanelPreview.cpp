@@ -2,6 +2,7 @@
 
 #include "game/app/LevelPreview.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -46,7 +47,9 @@ bool ParsePanel(const std::string& name, UIType& out) {
     return false;
 }
 
-bool ParseLanguage(const std::string& v, LanguageType& out) {
+}  // namespace
+
+bool PanelPreview::ParseLanguage(const std::string& v, LanguageType& out) {
     for (int k = 1; k <= 6; ++k) {
         auto t = static_cast<LanguageType>(k);
         if (v == std::to_string(k) || v == LanguageTypeName(t)) {
@@ -56,6 +59,8 @@ bool ParseLanguage(const std::string& v, LanguageType& out) {
     }
     return false;
 }
+
+namespace {
 
 // A level scene started directly has no level record yet: take the one that names it.
 void EnsureCurrentLevel() {
@@ -126,15 +131,16 @@ bool PanelPreview::Configure(int argc, const char* const* argv) {
         else if (a == "--language") language = argv[++i];
         else if (a == "--show") State().show = argv[++i];
     }
-    if (panel.empty() && language.empty()) return true;
     PreviewState& s = State();
-    if (!panel.empty() && !ParsePanel(panel, s.panel)) {
-        eng::Log::Error("--panel: no panel kind \"%s\"", panel.c_str());
-        return false;
-    }
     LanguageType lang = LanguageType::ENGLISH;
     if (!language.empty() && !ParseLanguage(language, lang)) {
-        eng::Log::Error("--language: \"%s\" is not 1 to 6 or a language name", language.c_str());
+        std::fprintf(stderr, "roomlock: --language: \"%s\" is not 1 to 6 or a language name\n", language.c_str());
+        return false;
+    }
+    // Without --panel the language is the player's own choice (stored by main).
+    if (panel.empty()) return true;
+    if (!ParsePanel(panel, s.panel)) {
+        std::fprintf(stderr, "roomlock: --panel: no panel kind \"%s\"\n", panel.c_str());
         return false;
     }
     char dir[] = "/tmp/roomlock-preview-XXXXXX";

@@ -1,16 +1,23 @@
 #pragma once
 // PanelPreview: pictures of the panels. With
 //   --panel NAME     open the panel of that kind (a UIType name) over the scene
-//   --language N     the language, 1 to 6 or its name (CHINESE, ENGLISH ...)
+//   --language N     the language, 1 to 6 or its name (CHINESE, ENGLISH ...); without --panel
+//                    it is the player's choice and stored (main)
 //   --show PATH      also switch on that child of the panel (an overlay, e.g. "Credits")
 //   --level N        first open level N (LevelPreview), then the panel over it
 // the run uses a fresh, temporary preference store (the player's saved game is not touched
 // and every panel shows a fresh installation), and a few frames after the scene has loaded
 // the panel is opened. Used with --screenshot and --scene by scripts/screenshots.sh.
+#include <string>
+
+#include "game/data/LanguageType.h"
+
 namespace game {
 
 class PanelPreview {
 public:
+    // 1 to 6 or a language's name; false for anything else.
+    static bool ParseLanguage(const std::string& text, LanguageType& out);
     // Reads the two options; answers false (and logs) when a value is bad. Call before the
     // first scene loads.
     static bool Configure(int argc, const char* const* argv);

@@ -56,14 +56,14 @@ void CompletePanel::Awake() {
     if (!c) eng::Log::Error("CompletePanel: no \"Container\"");
 
     if (auto* t = UiParts::Optional<eng::Text>(c, "levelText"))
-        t->text = Lang(LanguageManager::PART) + "-" + std::to_string(level ? level->levelNum : 0);
+        t->text = Lang(LanguageManager::PART) + " " + std::to_string(level ? level->levelNum : 0);
     if (auto* t = UiParts::Optional<eng::Text>(c, "congratulate")) t->text = Lang(LanguageManager::CONGRATULATIONS);
 
     float elapsed = control ? eng::Time::time() - control->startTime : 0;
     if (level && control) level->UpdateMostSpeed(elapsed);
     if (auto* t = UiParts::Optional<eng::Text>(c, "time")) t->text = Lang(LanguageManager::TIME);
     if (auto* t = UiParts::Optional<eng::Text>(c, "time/Text"))
-        t->text = Lang(LanguageManager::TIME) + ":" + TimeTools::GetMillionSecondStr(elapsed);
+        t->text = Lang(LanguageManager::TIME) + ": " + TimeTools::GetMillionSecondStr(elapsed);
 
     if (eng::GameObject* memorial = UiParts::OptionalObject(c, "memorialText")) {
         if (auto* t = memorial->GetComponent<eng::Text>()) t->text = Lang(LanguageManager::MEMORIAL);

@@ -11,6 +11,7 @@ public:
 
     // Gives the prop; true. An id missing from the table is a content error: logged, nothing given.
     bool InteractiveLogic() override;
+    bool IsTakeable() const override { return true; }
 };
 
 }  // namespace game

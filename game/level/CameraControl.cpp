@@ -1,5 +1,6 @@
 #include "game/level/CameraControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/Input.h"
@@ -15,9 +16,19 @@
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
 #include "game/level/RoomControl.h"
+#include "game/ui/PanelShortcuts.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
+
+namespace {
+// Swipes and pinches are measured against one frame at 60 frames a second, so that the same
+// hand movement turns and zooms alike at any frame rate.
+constexpr float REFERENCE_STEP = 1.0f / 60.0f;
+// Frame steps outside this range (a stall, a very fast display) are taken as its ends.
+constexpr float MIN_STEP = 1.0f / 240.0f, MAX_STEP = 0.1f;
+float FrameStep() { return std::clamp(eng::Time::unscaledDeltaTime(), MIN_STEP, MAX_STEP); }
+}  // namespace
 
 void CameraControl::Awake() {
     if (eng::Transform* cam = transform->Find("controlZoom/Main Camera")) _camera = cam->GetComponent<eng::Camera>();
@@ -50,7 +61,7 @@ bool CameraControl::CanStepBack() const { return !curMoveStack.empty() || steppe
 void CameraControl::Update() {
     // Desktop: Escape steps back out of a close-up, like the HUD's back button, unless a panel
     // lies over the HUD (the menus close that one first).
-    if (eng::Input::GetKeyDown(eng::Key::Escape) && !curMoveStack.empty()) {
+    if (eng::Input::GetKeyDown(eng::Key::Escape) && !curMoveStack.empty() && !PanelShortcuts::EscapeTakenThisFrame()) {
         UIManager* ui = UIManager::Instance();
         auto top = ui ? ui->PeekUi() : nullptr;
         if (!top || top->type == UIType::GamePanel) {
@@ -61,6 +72,7 @@ void CameraControl::Update() {
     if (isRotateCamera || !curMoveStack.empty() || IsMovingCamera()) return;
     CheckSwipe();
     CheckPinch();
+    CheckWheel();
 }
 
 void CameraControl::CheckSwipe() {
@@ -71,8 +83,10 @@ void CameraControl::CheckSwipe() {
     }
     eng::Touch t = eng::Input::GetTouch(0);
     if (eng::EventSystem::IsPointerOverGameObject(t.fingerId) || isEffectRotate) return;
-    float dx = t.deltaPosition.x;
-    if (std::fabs(dx) < touchConsoleRotateXOff) return;
+    // The move of this frame as it would be in a 60th of a second: the threshold is a speed.
+    float dx = t.deltaPosition.x * (REFERENCE_STEP / FrameStep());
+    // A move right at the threshold turns, whatever the rounding of the frame step.
+    if (std::fabs(dx) < touchConsoleRotateXOff - 1e-3f) return;
     RotateCamera(dx);
     isEffectRotate = true;
 }
@@ -98,7 +112,7 @@ void CameraControl::CheckPinch() {
         return;
     }
     eng::Touch a = eng::Input::GetTouch(0), b = eng::Input::GetTouch(1);
-    // The desktop wheel arrives as a synthetic pinch; over a panel it scrolls the panel instead.
+    // A trackpad pinch arrives as a synthetic one; over a panel it is the panel's.
     if (a.synthetic && eng::EventSystem::IsPointerOverGameObject(a.fingerId)) {
         lastFingerDis = NO_PINCH;
         return;
@@ -108,16 +122,25 @@ void CameraControl::CheckPinch() {
     lastFingerDis = w;
 }
 
+void CameraControl::CheckWheel() {
+    float notches = eng::Input::mouseScrollDelta().y;
+    // Over a panel the wheel scrolls the panel instead.
+    if (notches == 0 || eng::EventSystem::IsPointerOverGameObject(-1)) return;
+    MoveZoom(notches * wheelZoomStep * zoomCameraMaxDis);
+}
+
 void CameraControl::ZoomCamera(float changeDis) {
+    MoveZoom(zoomCameraMaxDis * zoomCameraSpeed_finger * changeDis * REFERENCE_STEP);
+}
+
+void CameraControl::MoveZoom(float distance) {
     eng::Transform* zr = zoomRoot.Get();
-    if (!zr) return;
+    if (!zr || distance == 0) return;
     eng::Vec3 offset = zr->localPosition() - zoomRootOriginPos;
     float d = glm::length(offset);
-    float dt = eng::Time::deltaTime();
-    if (changeDis > 0) {
+    if (distance > 0) {
         if (d >= zoomCameraMaxDis) return;
-        float step = zoomCameraMaxDis * zoomCameraSpeed_finger * changeDis * dt;
-        step = std::min(step, zoomCameraMaxDis - d);
+        float step = std::min(distance, zoomCameraMaxDis - d);
         zr->SetPosition(zr->position() + zr->forward() * step);
     } else {
         if (offset.y > 0) {
@@ -125,8 +148,12 @@ void CameraControl::ZoomCamera(float changeDis) {
             return;
         }
         if (zr->localPosition() == zoomRootOriginPos) return;
-        float step = std::fabs(changeDis) * zoomCameraSpeed_finger * zoomCameraMaxDis * dt;
-        zr->SetPosition(zr->position() - zr->forward() * step);
+        // Never behind the rest position, whichever way the view looks.
+        if (-distance >= d) {
+            zr->SetLocalPosition(zoomRootOriginPos);
+            return;
+        }
+        zr->SetPosition(zr->position() + zr->forward() * distance);
         if ((zr->localPosition() - zoomRootOriginPos).y > 0) zr->SetLocalPosition(zoomRootOriginPos);
     }
 }
@@ -202,4 +229,4 @@ using game::CameraControl;
 ENG_REGISTER_COMPONENT(CameraControl, ENG_NO_BASE, ENG_FIELD(CameraControl, curRoateY),
                        ENG_FIELD(CameraControl, mouseConsoleRotateXOff), ENG_FIELD(CameraControl, touchConsoleRotateXOff),
                        ENG_FIELD(CameraControl, referWidth), ENG_FIELD(CameraControl, zoomCameraSpeed_finger),
-                       ENG_FIELD(CameraControl, zoomCameraSpeed_pc));
+                       ENG_FIELD(CameraControl, zoomCameraSpeed_pc), ENG_FIELD(CameraControl, wheelZoomStep));

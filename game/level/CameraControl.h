@@ -28,8 +28,9 @@ public:
     float touchConsoleRotateXOff = 10;      // pixels; smallest one-frame swipe that turns the view
     bool isRotateCamera = false;            // a turn is running
     int referWidth = 720;                   // reference screen width for the thresholds
-    float zoomCameraSpeed_finger = 0.01f;   // zoom speed factor (per pixel of pinch, per second)
+    float zoomCameraSpeed_finger = 0.01f;   // zoom factor per pixel of pinch (per 60th of a second)
     float zoomCameraSpeed_pc = 0;           // not used
+    float wheelZoomStep = 0.125f;           // share of the view's zoom range per wheel notch
     std::vector<std::shared_ptr<CameraMoveStack>> curMoveStack;  // top is back()
 
     void SetPosData(eng::Transform* rotatePos, eng::Transform* zoomPos, float zoomMaxDis);
@@ -52,6 +53,9 @@ protected:
 private:
     void CheckSwipe();
     void CheckPinch();
+    void CheckWheel();
+    // Slides the zoom root along its forward axis, between the rest position and the limit.
+    void MoveZoom(float distance);
     void FlyTo(eng::Transform* target, float moveTime);
     void StopCurTween();
 

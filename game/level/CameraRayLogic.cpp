@@ -2,16 +2,45 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Application.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/level/InteractiveBase.h"
+#include "game/level/PlayCues.h"
 
 namespace game {
 
 void CameraRayLogic::Awake() { curCamera = GetComponent<eng::Camera>(); }
 
-void CameraRayLogic::Update() { TouchInput(); }
+void CameraRayLogic::Update() {
+    TouchInput();
+    HoverCursor();
+}
+
+void CameraRayLogic::OnDisable() {
+    // The rig of a level that ends leaves the pointer as it found it.
+    if (hovering) eng::Application::SetHandCursor(false);
+    hovering = false;
+}
+
+void CameraRayLogic::OnDestroy() { OnDisable(); }
+
+void CameraRayLogic::HoverCursor() {
+    // The mouse only: a finger has no pointer to change. A held button is a drag.
+    eng::Vec2 at = eng::Input::mousePosition();
+    bool moved = at != lastHoverPos;
+    lastHoverPos = at;
+    if (!moved && !hoverDirty) return;
+    hoverDirty = false;
+    bool hand = false;
+    // Only the camera the player looks through (others see a prop up close, say).
+    if (curCamera.Get() != eng::Camera::main()) return;
+    if (!eng::Input::GetMouseButton(0) && !(isNeedCheckUi && IsOverUi(-1)))
+        if (eng::GameObject* hit = Pick(at)) hand = hit->GetComponent<InteractiveBase>() != nullptr;
+    if (hand != hovering) eng::Application::SetHandCursor(hand);
+    hovering = hand;
+}
 
 bool CameraRayLogic::IsOverUi(int fingerId) { return eng::EventSystem::IsPointerOverGameObject(fingerId); }
 
@@ -24,6 +53,9 @@ eng::GameObject* CameraRayLogic::Pick(eng::Vec2 screen) const {
 }
 
 void CameraRayLogic::PressAt(eng::Vec2 screen) {
+    pressPos = screen;
+    pressTime = eng::Time::time();
+    pressed = true;
     if (eng::GameObject* hit = Pick(screen)) {
         curClickObj = hit;
         firstClickTime = eng::Time::time();
@@ -32,8 +64,19 @@ void CameraRayLogic::PressAt(eng::Vec2 screen) {
 
 void CameraRayLogic::ReleaseAt(eng::Vec2 screen) {
     eng::GameObject* hit = Pick(screen);
+    bool wasPressed = pressed;
+    pressed = false;
+    hoverDirty = true;  // what lies under the pointer may have changed
     if (hit && hit == curClickObj.Get() && eng::Time::time() - firstClickTime <= clickEffOff)
-        if (auto* interactive = hit->GetComponent<InteractiveBase>()) interactive->DoInteractive();
+        if (auto* interactive = hit->GetComponent<InteractiveBase>()) {
+            interactive->DoInteractive();
+            return;
+        }
+    // A tap (not a swipe) that found nothing to interact with still gets an answer.
+    bool tap = wasPressed && glm::length(screen - pressPos) <= RIPPLE_TAP_SLOP && eng::Time::time() - pressTime <= clickEffOff;
+    bool interactive = hit && hit->GetComponent<InteractiveBase>();
+    if (tap && !interactive)
+        if (PlayCues* cues = PlayCues::Current()) cues->ShowRipple(screen);
 }
 
 void CameraRayLogic::TouchInput() {

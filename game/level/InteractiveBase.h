@@ -18,6 +18,8 @@ public:
     bool DoInteractive();
     // The object's own reaction; true = took the tap (children must not react).
     virtual bool InteractiveLogic();
+    // A prop the player can take from the scene (the level's cues point at those).
+    virtual bool IsTakeable() const { return false; }
     // Passes str (or the object's name when absent) to the level's DoInteractObjLogic; true = go on.
     bool CallToLevel(const std::optional<std::string>& str = std::nullopt);
     // Keeps a nearer parent: refused when the current parent's own parent is the given one.

@@ -1,5 +1,7 @@
 #include "game/level/LevelBaseControl.h"
 
+#include "game/level/PlayCues.h"
+
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -42,6 +44,8 @@ void LevelBaseControl::Awake() {
     if (auto rig = Util::GetGameObjectByPath("Prefabs/RotateCamera"))
         if (eng::GameObject* obj = eng::Instantiate(*rig, transform)) cameraControl = obj->GetComponent<CameraControl>();
     if (!cameraControl) eng::Log::Error("%s: no camera rig (\"Prefabs/RotateCamera\")", gameObject->name.c_str());
+    // Every level answers taps on nothing and points at its props the same way.
+    if (cameraControl && !cameraControl->GetComponent<PlayCues>()) cameraControl->gameObject->AddComponent<PlayCues>();
     levelObjRoot = transform->Find("levelObjs");
     if (eng::Transform* root = levelObjRoot.Get()) {
         for (LevelObjBase* view : root->gameObject->GetComponentsInChildren<LevelObjBase>(false)) allLevelObjs.emplace_back(view);

@@ -11,6 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/AtlasManager.h"
+#include "game/data/LanguageManager.h"
+#include "game/native/AdsManager.h"
 
 namespace game {
 
@@ -86,19 +89,33 @@ eng::Text* Label(eng::Transform* parent, const std::string& name, const std::str
     return label;
 }
 
-// What each position code promises; the plugin's own wording, in the language of the build.
+// The game's words for what a rewarded video promises, in the player's language; the key
+// itself where there is no language table (a bare world in tests).
+std::string Words(const char* key) {
+    if (auto* lm = LanguageManager::Instance()) return lm->GetLanguageByKey(key);
+    return key;
+}
+
 std::string RewardText(int pos) {
     switch (pos) {
-    case -1: return "Watch to the end to unlock the next room";
-    case -2: return "Watch to the end to unlock a hint";
-    case -3: return "Watch to the end to triple this level's eyes";
-    default: return "Watch to the end for your reward";
+    case AdsManager::UNLOCK_LEVEL: return Words("advert_reward_level");
+    case AdsManager::GET_HINT: return Words("advert_reward_hint");
+    case AdsManager::EYE_REWARD: return Words("advert_reward_eyes");
+    default: return Words("advert_reward");
     }
 }
 
 std::string CountdownText(float secondsLeft) {
-    int s = static_cast<int>(std::ceil(secondsLeft));
-    return "Reward in " + std::to_string(s) + " s";
+    std::string text = Words("advert_countdown");
+    std::string s = std::to_string(static_cast<int>(std::ceil(secondsLeft)));
+    size_t at = text.find("{0}");
+    if (at == std::string::npos) return text + " " + s;
+    return text.replace(at, 3, s);
+}
+
+std::shared_ptr<eng::Sprite> UiSprite(const char* name) {
+    AtlasManager* atlases = AtlasManager::Instance();
+    return atlases ? atlases->GetSpriteByName("UICommon", name) : nullptr;
 }
 
 }  // namespace
@@ -118,8 +135,9 @@ bool DesktopAdOverlay::Show(int pos, float seconds, std::function<void(bool)> an
 void DesktopAdOverlay::Build(int pos) {
     eng::Transform* root = transform;
     // Covers the whole screen and swallows taps, as an advert on a phone does.
-    eng::Image* shade = Panel(root, "Shade", {0.02f, 0.02f, 0.03f, 0.86f}, true);
+    eng::Image* shade = Panel(root, "Shade", {0.02f, 0.02f, 0.03f, rewarded ? 0.62f : 0.86f}, true);
     Rect(shade->gameObject, {0, 0}, {1, 1});
+    if (rewarded) return BuildRewardCard(pos);
 
     eng::Image* card = Panel(root, "Card", {0.13f, 0.12f, 0.11f, 1}, true);
     Rect(card->gameObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {-520, -300}, {520, 300});
@@ -129,15 +147,37 @@ void DesktopAdOverlay::Build(int pos) {
     Rect(Label(card->transform, "Title", "ROOMLOCK", 84, kAccent)->gameObject, {0, 0.62f}, {1, 0.9f});
     Rect(Label(card->transform, "Tagline", "Ten rooms. One way out of each.", 40, kInk)->gameObject,
          {0, 0.45f}, {1, 0.62f});
-    std::string body = rewarded ? RewardText(pos) : "Advert";
-    Rect(Label(card->transform, "Reward", body, 34, kInk)->gameObject, {0.05f, 0.22f}, {0.95f, 0.4f});
-    countdown_ = Label(card->transform, "Countdown", rewarded ? CountdownText(secondsLeft) : "", 30, kAccent);
+    Rect(Label(card->transform, "Reward", "Advert", 34, kInk)->gameObject, {0.05f, 0.22f}, {0.95f, 0.4f});
+    countdown_ = Label(card->transform, "Countdown", "", 30, kAccent);
     Rect(countdown_->gameObject, {0, 0.06f}, {1, 0.2f});
 
     eng::Image* close = Panel(card->transform, "CloseBtn", {0.25f, 0.23f, 0.21f, 1}, true);
     Rect(close->gameObject, {1, 1}, {1, 1}, {-92, -100}, {-20, -28});
     close->gameObject->AddComponent<AdCloseButton>()->overlay = this;
     Rect(Label(close->transform, "X", "X", 40, kInk)->gameObject, {0, 0}, {1, 1});
+}
+
+// The video the player asked for: the game's own card (its frame, close button and text
+// colours) with the reward and the countdown in the player's language.
+void DesktopAdOverlay::BuildRewardCard(int pos) {
+    eng::Image* card = Panel(transform, "Card", {1, 1, 1, 1}, true);
+    if (auto frame = UiSprite("panelLarge")) {
+        card->sprite = frame;
+        card->type = eng::ImageType::Sliced;
+    } else {
+        card->color = {0.13f, 0.12f, 0.11f, 1};
+    }
+    Rect(card->gameObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {-500, -300}, {500, 300});
+    Rect(Label(card->transform, "Title", Words("advert_title"), 56, kAccent)->gameObject, {0.1f, 0.68f}, {0.9f, 0.88f});
+    Rect(Label(card->transform, "Reward", RewardText(pos), 44, kInk)->gameObject, {0.1f, 0.36f}, {0.9f, 0.64f});
+    countdown_ = Label(card->transform, "Countdown", CountdownText(secondsLeft), 40, kAccent);
+    Rect(countdown_->gameObject, {0.1f, 0.12f}, {0.9f, 0.3f});
+
+    eng::Image* close = Panel(card->transform, "CloseBtn", {1, 1, 1, 1}, true);
+    if (auto icon = UiSprite("iconClose")) close->sprite = icon;
+    else close->color = {0.25f, 0.23f, 0.21f, 1};
+    Rect(close->gameObject, {1, 1}, {1, 1}, {-110, -110}, {-30, -30});
+    close->gameObject->AddComponent<AdCloseButton>()->overlay = this;
 }
 
 void DesktopAdOverlay::Update() {
@@ -180,9 +220,11 @@ void DesktopAdOverlay::ShowBannerStrip() {
     eng::GameObject* root = MakeCanvas("(plugin) Banner", BANNER_SORTING_ORDER);
     // Taps pass through: the banner must never cover the game's own buttons.
     eng::Image* strip = Panel(root->transform(), "Strip", {0.13f, 0.12f, 0.11f, 0.9f}, false);
-    Rect(strip->gameObject, {0.5f, 0}, {0.5f, 0}, {-364, 0}, {364, 64});
+    // Top left: the HUD's controls are along the bottom (inventory) and at the top right, and
+    // its memorials at the top middle.
+    Rect(strip->gameObject, {0, 1}, {0, 1}, {0, -64}, {728, 0});
     eng::Image* edge = Panel(strip->transform, "Edge", kAccent, false);
-    Rect(edge->gameObject, {0, 1}, {1, 1}, {0, -3}, {0, 0});
+    Rect(edge->gameObject, {0, 0}, {1, 0}, {0, 0}, {0, 3});
     Rect(Label(strip->transform, "Text", "ROOMLOCK  -  ten rooms, one way out of each", 26, kInk)->gameObject,
          {0, 0}, {1, 1});
     root->AddComponent<BannerTimer>();

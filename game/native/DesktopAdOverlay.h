@@ -7,7 +7,7 @@
 //   answers true and closes it;
 // - full-screen (other codes): a poster with a close button; answers true when it is closed
 //   or its time is up (it was shown).
-// The banner is a separate strip at the bottom that taps pass through.
+// The banner is a separate strip at the top left, clear of the HUD, that taps pass through.
 // The answer is handed to `answer` on the main thread; the plugin forwards it from its own
 // thread. An overlay destroyed before it answered answers false.
 #include <functional>
@@ -50,6 +50,7 @@ protected:
 private:
     void Answer(bool shownToTheEnd);
     void Build(int pos);
+    void BuildRewardCard(int pos);
     std::function<void(bool)> answer_;
     eng::Ref<eng::Text> countdown_;
 };

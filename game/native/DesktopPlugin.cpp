@@ -70,6 +70,11 @@ bool DesktopPlugin::exitGame() {
 }
 
 bool DesktopPlugin::playScreenOrVideo(int pos, std::shared_ptr<AdPlayCallback> callback) {
+    // A full-screen advert nobody asked for is not drawn over the game: answered as shown.
+    if (pos >= 0 && !advertDemo) {
+        AnswerFromPluginThread(callback, true);
+        return true;
+    }
     bool shown = DesktopAdOverlay::Show(pos, videoSeconds,
                                         [callback](bool ret) { AnswerFromPluginThread(callback, ret); });
     // Busy with another advert: this one is not shown, which the plugin answers as such.
@@ -78,7 +83,7 @@ bool DesktopPlugin::playScreenOrVideo(int pos, std::shared_ptr<AdPlayCallback> c
 }
 
 bool DesktopPlugin::showBanner() {
-    DesktopAdOverlay::ShowBannerStrip();
+    if (advertDemo) DesktopAdOverlay::ShowBannerStrip();
     return true;
 }
 

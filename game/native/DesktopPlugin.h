@@ -2,9 +2,11 @@
 // DesktopPlugin: the plugin on the desktop. Adverts are the game's own, drawn in-game over
 // everything on a canvas of their own (not on the panel stack): a rewarded video states its
 // reward, counts down and can be closed; closing early answers false, watching to the end
-// true. The answer comes from a worker thread through AdPlayCallback, as on a phone. The
-// banner is a strip at the bottom; a full-screen advert can be closed at once and answers
-// true. Events are only logged: nothing leaves the machine.
+// true. The answer comes from a worker thread through AdPlayCallback, as on a phone. Adverts
+// the player did not ask for (the banner, full-screen ones) stay off the desktop's screen and
+// are answered as shown, unless `advertDemo` (--advert-demo) asks to see them as a phone
+// would: then the banner is a strip at the top and a full-screen advert can be closed at once
+// and answers true. Events are only logged: nothing leaves the machine.
 #include <memory>
 #include <string>
 
@@ -29,6 +31,8 @@ public:
     static bool ReadChannelOption(int argc, const char* const* argv, std::string& error);
     // Seconds a rewarded video runs before it counts as watched (game clock, unscaled).
     static inline float videoSeconds = 5;
+    // Draw the banner and full-screen adverts (a demonstration of a phone's adverts).
+    static inline bool advertDemo = false;
 
     bool exitGame() override;
     bool playScreenOrVideo(int pos, std::shared_ptr<AdPlayCallback> callback) override;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serialize/SceneManager.h"
 #include "game/replay/ReplayPlayer.h"
@@ -60,6 +61,19 @@ bool ReplayOptions::Configure(int argc, char** argv, std::vector<std::string>& a
         std::fprintf(stderr, "roomlock: %s\n", error.c_str());
         return false;
     }
+    // --step SECONDS plays the file at another frame step (the game must not care).
+    for (int i = 1; i < argc; i++)
+        if (std::strcmp(argv[i], "--step") == 0) {
+            char* end = nullptr;
+            float s = i + 1 < argc ? std::strtof(argv[i + 1], &end) : 0;
+            if (i + 1 >= argc || end == argv[i + 1] || *end != 0 || !(s >= 1e-4f && s <= 1)) {
+                std::fprintf(stderr, "roomlock: --step wants seconds between 0.0001 and 1, like 0.0333\n");
+                return false;
+            }
+            script.frameStep = s;
+        }
+    // The game's clock steps exactly as the replay counts its waits.
+    eng::Application::fixedStep = script.frameStep;
     if (shots) {
         std::error_code ec;
         std::filesystem::create_directories(shotDir, ec);

@@ -5,6 +5,7 @@
 //                      unless --data-dir is given, so that every run starts as a new install
 //   --record FILE      writes what the player does as a replay file
 //   --screenshots DIR  where a replay's "shot" pictures go
+//   --step SECONDS     with --replay: its frame step instead of the file's
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -136,6 +137,12 @@ bool ReplayScript::Parse(const std::string& text, std::string& error, const std:
 }
 
 bool ReplayScript::LoadFile(const std::string& file, std::string& error) {
+    // A folder opens as an empty stream: it would play as an empty replay that "passes".
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file + ": is a folder, not a replay file";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file + ": cannot be read";

@@ -21,6 +21,11 @@ public:
 
     void SetData(std::function<void()> endCB);
     void OnClickNextBtn(eng::GameObject* obj);
+    // No way back: Escape moves on, so that pressing it again and again leads out.
+    bool OnBackKey() override {
+        OnClickNextBtn(nullptr);
+        return true;
+    }
     void InitComponent();
     void RefreshUi();
 

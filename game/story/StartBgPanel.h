@@ -20,6 +20,11 @@ public:
     // Right after CreateUI, before the first frame. endHandler runs once, after the close.
     void SetData(std::vector<std::string> typeKeys, std::function<void()> endHandler);
     void OnClickThis(eng::GameObject* obj);
+    // Escape completes or moves on, as a tap does.
+    bool OnBackKey() override {
+        OnClickThis(nullptr);
+        return true;
+    }
     void TypeCurStrKey();
     void FadeTween();
 

@@ -1,8 +1,12 @@
 #include "game/ui/PanelShortcuts.h"
 
+#include <cstdint>
+
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/time/Time.h"
 #include "game/ui/HintPanel.h"
+#include "game/ui/QuitQuestion.h"
 #include "game/ui/MenuServices.h"
 #include "game/ui/SelectLevelPanel.h"
 #include "game/ui/SettingPanel.h"
@@ -34,11 +38,28 @@ void PanelShortcuts::Step(UIManager& ui) {
 
 void PanelShortcuts::OnFocusLost(UIManager& ui) { OpenPause(ui); }
 
+namespace {
+uint64_t escapeTakenFrame = UINT64_MAX;
+}  // namespace
+
+bool PanelShortcuts::EscapeTakenThisFrame() { return escapeTakenFrame == eng::Time::frameCount(); }
+
 void PanelShortcuts::OnEscape(UIManager& ui) {
+    if (QuitQuestion::IsOpen()) return QuitQuestion::Close();
     auto top = ui.PeekUi();
     UIBase* panel = top ? top->uiBase.Get() : nullptr;
+    // A panel that answers Escape takes it: the camera does not also step back this frame.
+    if (panel && top->type != UIType::GamePanel) escapeTakenFrame = eng::Time::frameCount();
     if (panel) {
         switch (top->type) {
+            case UIType::MainUi:
+                QuitQuestion::Open(ui.canvas());
+                return;
+            case UIType::PropMessagePanel:
+            case UIType::CompositePanel:
+                panel->CloseThis(nullptr);
+                return;
+
             case UIType::SelectLevelPanel:
                 static_cast<SelectLevelPanel*>(panel)->OnClose(nullptr);
                 return;
@@ -59,6 +80,7 @@ void PanelShortcuts::OnEscape(UIManager& ui) {
                 panel->CloseThis(nullptr);
                 return;
             default:
+                if (panel->OnBackKey()) return;
                 break;
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // PanelShortcuts: desktop conveniences over the panel stack, stepped by UIManager every frame.
 // - Escape closes the top panel when it is one a player closes (with that panel's own close
-//   step); otherwise, in a level, it opens the pause panel — unless the camera has a close-up
+//   step; the guide and the story move on as a tap does; the main menu asks whether to quit);
+//   otherwise, in a level, it opens the pause panel — unless the camera has a close-up
 //   to step back out of, which the camera rig does itself on the same key.
 // - The window losing focus during a level opens the pause panel.
 namespace game {
@@ -14,6 +15,8 @@ public:
     // The Escape step on its own (tests).
     static void OnEscape(UIManager& ui);
     static void OnFocusLost(UIManager& ui);
+    // True in the frame in which a panel over the HUD answered Escape.
+    static bool EscapeTakenThisFrame();
 };
 
 }  // namespace game

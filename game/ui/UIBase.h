@@ -11,6 +11,9 @@ public:
     // Shaped as a click handler (obj, the tapped control, is unused). Pops the top of the panel
     // stack, so a panel calls it while it is itself the top panel.
     void CloseThis(eng::GameObject* obj);
+    // Escape on the desktop with this panel on top: true when the panel answered it (the
+    // guide and the story move on as a tap does). The panel stack handles the others.
+    virtual bool OnBackKey() { return false; }
 };
 
 }  // namespace game

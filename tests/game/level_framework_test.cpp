@@ -10,7 +10,11 @@
 #include "engine/serialize/FieldIO.h"
 #include "engine/serialize/Prefab.h"
 #include "game/core/EventDispatcher.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Application.h"
+#include "game/interactive/GamePropObj.h"
 #include "game/level/CameraControl.h"
+#include "game/level/PlayCues.h"
 #include "game/level/FSMBase.h"
 #include "game/level/InteractiveBase.h"
 #include "game/level/LevelBaseControl.h"
@@ -229,6 +233,140 @@ TEST_F(LevelFrameworkTest, PinchZoomStaysBetweenRestAndTheViewsLimit) {
     EXPECT_GT(glm::length(zoom->localPosition() - rest), 0.5f);
     for (int i = 0; i < 60; i++) h.Pinch({960, 540}, -150);
     EXPECT_NEAR(glm::length(zoom->localPosition() - rest), 0, 1e-3) << "zooming out stops at the rest position";
+}
+
+// One wheel notch is one fixed share of the view's zoom range at 60 and at 30 frames a second;
+// notches that come together add up at once, and a tap right after them still lands.
+TEST_F(LevelFrameworkTest, TheWheelZoomsAFixedStepPerNotchAtAnyFrameRateAndLeavesTapsAlone) {
+    for (float step : {1 / 60.0f, 1 / 30.0f}) {
+        SCOPED_TRACE(step);
+        Load();
+        Harness run({.frameStep = step, .resetWorld = false});
+        Transform* zoom = cam->transform->Find("controlZoom");
+        Vec3 rest = zoom->localPosition();
+        float notch = cam->wheelZoomStep * 2.0f;  // the fixture view zooms up to 2 units
+        Input::FeedScroll(Vec2(0, 1));
+        run.Frames(3);
+        EXPECT_NEAR(glm::length(zoom->localPosition() - rest), notch, 1e-3);
+        for (int i = 0; i < 3; i++) Input::FeedScroll(Vec2(0, 1));  // queued between two frames
+        run.Frame();
+        EXPECT_NEAR(glm::length(zoom->localPosition() - rest), 4 * notch, 1e-3);
+        auto* crate = Comp<TapTestObj>("Level/levelObjs/Room/Crate");
+        Vec2 at;
+        ASSERT_TRUE(run.ScreenPointOf("Level/levelObjs/Room/Crate", at));
+        Input::FeedScroll(Vec2(0, -1));
+        run.Tap(at);
+        run.Frame();
+        EXPECT_EQ(crate->taps, 1) << "the tap after a notch is not swallowed";
+        EXPECT_NEAR(glm::length(zoom->localPosition() - rest), 3 * notch, 1e-3);
+        for (int i = 0; i < 20; i++) Input::FeedScroll(Vec2(0, -1));
+        run.Frame();
+        EXPECT_NEAR(glm::length(zoom->localPosition() - rest), 0, 1e-3) << "never behind the rest position";
+    }
+}
+
+// A drag turns the view when its speed reaches the threshold (one frame's move at 60 frames a
+// second), with a finger and with the mouse, at 60 and at 30 frames a second.
+TEST_F(LevelFrameworkTest, ADragTurnsFromTheThresholdOnWithFingerAndMouseAtAnyFrameRate) {
+    Load();
+    const float threshold = cam->touchConsoleRotateXOff;
+    ASSERT_GT(threshold, 2);
+    struct Case {
+        float dx;  // per 60th of a second
+        bool turns;
+    };
+    const Case cases[] = {{threshold - 1, false}, {threshold, true}, {threshold + 1, true}, {-(threshold - 1), false}, {-threshold, true}};
+    for (float step : {1 / 60.0f, 1 / 30.0f})
+        for (bool mouse : {false, true})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::to_string(c.dx) + (mouse ? " mouse" : " finger") + " at " + std::to_string(step));
+                Harness run({.frameStep = step, .resetWorld = false});
+                float move = c.dx * step * 60;
+                float before = cam->curRoateY;
+                Vec2 from(960, 200), to = from + Vec2(move, 0);
+                if (mouse) {
+                    Input::FeedMouseButton(0, true, from);
+                    run.Frame();
+                    Input::FeedMouseMove(to);
+                    run.Frame();
+                    Input::FeedMouseButton(0, false, to);
+                    run.Frame();
+                } else {
+                    run.Press(from);
+                    Input::FeedTouch(0, TouchPhase::Moved, to);
+                    run.Frame();
+                    run.Release(to);
+                }
+                EXPECT_EQ(cam->curRoateY != before, c.turns);
+                run.Seconds(1.2f);
+            }
+}
+
+// Every level answers a tap on nothing with a ripple (not a swipe, not a tap on something that
+// answers), and on the desktop the pointer is a hand over what answers a click.
+TEST_F(LevelFrameworkTest, ATapOnNothingRipplesAndThePointerIsAHandOverWhatAnswers) {
+    Load();
+    PlayCues* cues = PlayCues::Current();
+    ASSERT_NE(cues, nullptr) << "the framework gives every level its cues";
+    auto* crate = Comp<TapTestObj>("Level/levelObjs/Room/Crate");
+    Vec2 cratePt, plainPt;
+    ASSERT_TRUE(h.ScreenPointOf("Level/levelObjs/Room/Crate", cratePt));
+    ASSERT_TRUE(h.ScreenPointOf("Level/levelObjs/Room/Plain", plainPt));
+    Input::FeedMouseMove(cratePt);
+    h.Frame();
+    EXPECT_TRUE(Application::HandCursor());
+    Input::FeedMouseMove(plainPt);
+    h.Frame();
+    EXPECT_FALSE(Application::HandCursor());
+    Input::FeedMouseMove(cratePt);
+    h.Frame();
+    EXPECT_TRUE(Application::HandCursor());
+    h.Tap(cratePt);
+    EXPECT_EQ(crate->taps, 1);
+    EXPECT_EQ(cues->ShownCues(), 0) << "a tap that was answered needs no ripple";
+    h.Tap(plainPt);  // a collider with nothing to say
+    EXPECT_EQ(cues->ShownCues(), 1);
+    h.Seconds(1);
+    EXPECT_EQ(cues->ShownCues(), 0) << "the ripple fades away";
+    h.Tap({4, 4});  // nothing at all
+    EXPECT_EQ(cues->ShownCues(), 1);
+    h.Seconds(1);
+    h.Drag({900, 500}, {880, 500}, 5);  // a short swipe is no tap
+    EXPECT_EQ(cues->ShownCues(), 0);
+
+}
+
+// A takeable prop in sight glints now and then, more often once the player has gone a while
+// without taking one; taking one starts the count again. A prop behind another gets none.
+TEST_F(LevelFrameworkTest, PropsInSightGlintNowAndThenAndMoreOftenWithoutProgress) {
+    Load();
+    PlayCues* cues = PlayCues::Current();
+    ASSERT_NE(cues, nullptr);
+    cues->glintInterval = 2;
+    cues->idleSeconds = 6;
+    cues->idleInterval = 0.5f;
+    Transform* eye = cam->_camera->transform;
+    auto makeProp = [&](const char* name, float ahead) {
+        GameObject* obj = GameObject::Create(name, GameObject::Find("Level/levelObjs/Room")->transform());
+        obj->transform()->SetPosition(eye->position() + eye->forward() * ahead);
+        obj->AddComponent<BoxCollider>()->size = Vec3(0.3f);
+        obj->AddComponent<GamePropObj>();
+        return obj;
+    };
+    GameObject* gem = makeProp("Gem", 2);
+    makeProp("Hidden", 4);  // straight behind the gem
+    EXPECT_EQ(cues->GlintNow(true), 1) << "only the prop in sight";
+    int before = cues->GlintsShown();
+    h.Seconds(5.9f);
+    int calm = cues->GlintsShown() - before;
+    EXPECT_GE(calm, 2);
+    EXPECT_LE(calm, 3);
+    h.Seconds(2);
+    int idle = cues->GlintsShown() - before - calm;
+    EXPECT_GE(idle, 3) << "clearer and more often after a while without progress";
+    gem->SetActive(false);  // taken
+    h.Seconds(1);
+    EXPECT_LT(cues->SecondsWithoutProgress(), 1.1f);
 }
 
 TEST_F(LevelFrameworkTest, TapsNeedTheSameObjectWithinOneSecondAndOneFinger) {

@@ -192,7 +192,25 @@ TEST_F(DesktopAdsTest, OverlayIsItsOwnTopCanvasAndItsCloseButtonCanBeTapped) {
     EXPECT_FALSE(result);
 }
 
+// Adverts the player did not ask for are drawn only in the demonstration (--advert-demo).
+struct AdvertDemo {
+    AdvertDemo() { DesktopPlugin::advertDemo = true; }
+    ~AdvertDemo() { DesktopPlugin::advertDemo = false; }
+};
+
+TEST_F(DesktopAdsTest, WithoutTheDemonstrationNoBannerAndNoFullScreenAdvertCoverTheGame) {
+    std::vector<bool> answers;
+    SDK::playScreenAd(AdsManager::END_INTERST, [&](bool r) { answers.push_back(r); });
+    EXPECT_TRUE(WaitFor([&] { return answers.size() == 1; }));
+    EXPECT_EQ(answers, std::vector<bool>{true}) << "answered as shown, as the bridge expects";
+    EXPECT_FALSE(DesktopPlugin::IsAdvertShown());
+    SDK::showBanner();
+    harness->Frame();
+    EXPECT_FALSE(DesktopPlugin::IsBannerShown());
+}
+
 TEST_F(DesktopAdsTest, FullScreenAdvertCountsAsShownWhenClosedAndASecondAdvertWaitsItsTurn) {
+    AdvertDemo demo;
     std::vector<bool> answers;
     SDK::playScreenAd(AdsManager::END_INTERST, [&](bool r) { answers.push_back(r); });
     SDK::playVideoAd(AdsManager::GET_HINT, [&](bool r) { answers.push_back(r); });  // busy
@@ -205,6 +223,7 @@ TEST_F(DesktopAdsTest, FullScreenAdvertCountsAsShownWhenClosedAndASecondAdvertWa
 }
 
 TEST_F(DesktopAdsTest, BannerStripLetsTapsThroughAndChannelIsConfigurable) {
+    AdvertDemo demo;
     DesktopPlugin::SetChannelId("0001035");
     MakeManagerRoot();
     ChannelManager::RegistSingleton();
@@ -212,7 +231,7 @@ TEST_F(DesktopAdsTest, BannerStripLetsTapsThroughAndChannelIsConfigurable) {
     Ads();
     harness->Frame();
     EXPECT_TRUE(DesktopPlugin::IsBannerShown());
-    EXPECT_EQ(eng::EventSystem::RaycastObject({960, 30}), nullptr);
+    EXPECT_EQ(eng::EventSystem::RaycastObject({200, 1050}), nullptr);
     SDK::hideBanner();
     harness->Frame();
     EXPECT_FALSE(DesktopPlugin::IsBannerShown());

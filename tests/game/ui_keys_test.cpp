@@ -7,7 +7,10 @@
 #include "game/level/CameraControl.h"
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
+#include "engine/platform/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "game/ui/HintPanel.h"
+#include "game/ui/QuitQuestion.h"
 #include "game/ui/SettingPanel.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/ui_test_env.h"
@@ -61,8 +64,18 @@ TEST_F(UiKeysTest, EscapeClosesMenuPanelsInnerPartsFirst) {
     EXPECT_FALSE(settings->creditsRoot->IsActiveSelf());
     Escape();
     EXPECT_EQ(Top(), UIType::MainUi);
-    Escape();  // the main menu stays
+    Escape();  // the main menu stays and asks whether to quit; Escape again is a No
     EXPECT_EQ(Top(), UIType::MainUi);
+    EXPECT_TRUE(game::QuitQuestion::IsOpen());
+    EXPECT_NE(eng::GameObject::Find("Canvas/QuitQuestion/frame/yesBtn"), nullptr);
+    Escape();
+    EXPECT_FALSE(game::QuitQuestion::IsOpen());
+    EXPECT_FALSE(eng::Engine::quitRequested);
+    Escape();
+    game::QuitQuestion::AnswerYes();
+    EXPECT_TRUE(eng::Engine::quitRequested) << "yes leaves the game";
+    EXPECT_FALSE(game::QuitQuestion::IsOpen());
+    eng::Engine::quitRequested = false;
     ui->CreateUI(UIType::SelectLevelPanel);
     harness->Frames(2);
     Escape();
@@ -83,6 +96,14 @@ TEST_F(UiKeysTest, EscapeInALevelPausesAndResumes) {
     EXPECT_EQ(Top(), UIType::HintPanel);
     Escape();
     EXPECT_EQ(Top(), UIType::GamePanel);
+    // Inspecting and combining are closed by Escape, as by their own buttons.
+    for (UIType kind : {UIType::PropMessagePanel, UIType::CompositePanel}) {
+        ui->CreateUI(kind);
+        harness->Frames(2);
+        ASSERT_EQ(Top(), kind);
+        Escape();
+        EXPECT_EQ(Top(), UIType::GamePanel) << game::UITypeName(kind);
+    }
 }
 
 TEST_F(UiKeysTest, LosingFocusPausesOnlyInALevel) {

@@ -218,11 +218,11 @@ TEST_F(UiLevelSelectTest, FreshInstallationShowsOnePlayableAndOneUnlockable) {
         }
     }
     for (auto& c : panel->allSelectUis) {
-        EXPECT_EQ(c->fastestTimeText->text, "Best time:--:--:--");
+        EXPECT_EQ(c->fastestTimeText->text, "Best time: --:--:--");
         EXPECT_EQ(c->memorialImages.size(), 3u);
         for (eng::Image* m : c->memorialImages) EXPECT_NE(m->sprite, Sprite("memorialGet"));
     }
-    EXPECT_EQ(Card(3)->titleText->text, "Level3");
+    EXPECT_EQ(Card(3)->titleText->text, "Level 3");
     EXPECT_EQ(Card(3)->levelNameText->text, lang->GetLanguageByKey("level_name" + std::to_string(Card(3)->curLevelData->id)));
     EXPECT_EQ(panel->titleText->text, "Story");
 }
@@ -249,7 +249,7 @@ TEST_F(UiLevelSelectTest, RecordsShowOnTheCard) {
     EXPECT_EQ(Card(1)->memorialImages[0]->sprite, Sprite("memorialGet"));
     EXPECT_EQ(Card(1)->memorialImages[1]->sprite, Sprite("memorialGet"));
     EXPECT_NE(Card(1)->memorialImages[2]->sprite, Sprite("memorialGet"));
-    EXPECT_EQ(Card(1)->fastestTimeText->text, "Best time:" + level->GetMostSpeed());
+    EXPECT_EQ(Card(1)->fastestTimeText->text, "Best time: " + level->GetMostSpeed());
 }
 
 TEST_F(UiLevelSelectTest, StartLoadsTheLevelSceneThroughTheLoadingPanel) {

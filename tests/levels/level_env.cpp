@@ -315,22 +315,25 @@ bool LevelTest::ReplayRun::Has(const std::string& part) const {
     return false;
 }
 
-LevelTest::ReplayRun LevelTest::PlayReplay(const std::string& file) {
+LevelTest::ReplayRun LevelTest::PlayReplay(const std::string& file, int width, int height, float step) {
     ReplayRun run;
-    harness = std::make_unique<eng::Harness>(eng::HarnessOptions{.screenWidth = 1280, .screenHeight = 720});
     game::ReplayScript script;
     std::string error;
     if (!script.LoadFile(file, error)) {
         ADD_FAILURE() << error;
         return run;
     }
+    if (step > 0) script.frameStep = step;
+    // The clock steps as the replay counts, as `roomlock --replay` does.
+    harness = std::make_unique<eng::Harness>(
+        eng::HarnessOptions{.frameStep = script.frameStep, .screenWidth = width, .screenHeight = height});
     game::ReplayPlayer player(script, {});
     player.log.onLine = [&](const std::string& l) {
         run.lines.push_back(l);
         if (getenv("REPLAY_ECHO")) std::printf("%s\n", l.c_str());
     };
     if (!eng::SceneManager::LoadScene("start")) ADD_FAILURE() << "no start scene";
-    for (int i = 0; i < 60 * 300 && !player.Done(); i++) {
+    for (int i = 0; i < static_cast<int>(300 / script.frameStep) && !player.Done(); i++) {
         player.Tick();
         harness->Frame();
     }

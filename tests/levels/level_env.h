@@ -92,7 +92,8 @@ protected:
         bool done = false;  // every line of the file was played
         bool Has(const std::string& part) const;
     };
-    ReplayRun PlayReplay(const std::string& file);
+    // `width` x `height` is the screen; a `step` above 0 replaces the file's frame step.
+    ReplayRun PlayReplay(const std::string& file, int width = 1280, int height = 720, float step = 0);
     int ErrorsContaining(const std::string& part) const;
     const std::vector<std::string>& Errors() const { return errors; }
 

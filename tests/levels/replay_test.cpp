@@ -63,6 +63,8 @@ TEST(ReplayScriptTest, AMalformedLineIsRefusedWithItsNumberAndNothingIsHalfRead)
     EXPECT_FALSE(s.Parse("tap 1 2\nstep 0.01\n", error)) << "the step is fixed before the first input";
     EXPECT_FALSE(s.LoadFile("/no/such/file.replay", error));
     EXPECT_NE(error.find("cannot be read"), std::string::npos);
+    EXPECT_FALSE(s.LoadFile(ROOMLOCK_ASSET_DIR "/Replays", error)) << "a folder is no empty replay that passes";
+    EXPECT_NE(error.find("is a folder"), std::string::npos);
 }
 
 class ReplayPlayTest : public leveltest::LevelTest {
@@ -109,6 +111,26 @@ TEST_F(ReplayPlayTest, TheLevelOneReplayFinishesTheLevelAndGivesTheSameLinesEver
     SetUp();
     auto second = Play(failures);
     EXPECT_EQ(second, first);
+}
+
+// The shipped replay taps by path, and the game keeps no count of frames: it finishes the level
+// at a phone's and two desktop sizes, and at 30 frames a second as at 60.
+TEST_F(ReplayPlayTest, TheLevelOneReplayFinishesAtEveryScreenSizeAndFrameStep) {
+    struct Case {
+        int w, h;
+        float step;
+    };
+    const Case cases[] = {{1920, 1080, 1 / 60.0f}, {2340, 1080, 1 / 60.0f}, {1280, 720, 1 / 30.0f}, {2340, 1080, 1 / 30.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.step) + " s");
+        TearDown();
+        SetUp();
+        ReplayRun run = PlayReplay(ROOMLOCK_ASSET_DIR "/Replays/level1.replay", c.w, c.h, c.step);
+        EXPECT_TRUE(run.done);
+        EXPECT_EQ(run.failures, 0);
+        EXPECT_TRUE(run.Has("level finished"));
+        EXPECT_TRUE(LevelDataManager::Instance()->allLevelDataList[1]->IsCanPlay());
+    }
 }
 
 }  // namespace

@@ -317,6 +317,18 @@ std::vector<SpriteArt> CommonSprites() {
         c.Bevel(s, 2, pal::Ivory(0.6f), pal::BrassDark(0.6f));
         c.Fill(Intersect(s, Polygon({{48, 10}, {48, 88}, {10, 88}, {10, 10}})), pal::Ivory(0.12f));
     });
+    // Play cues: the ring left where a tap found nothing, and the glint on a prop to take.
+    Add(list, "tapRipple", 128, 128, {}, [](Canvas& c) {
+        Shape ring = Subtract(Circle({64, 64}, 56), Circle({64, 64}, 47));
+        c.Shadow(ring, {0, 0}, 6, pal::Ink(0.55f));
+        c.Fill(ring, pal::Ivory(0.95f));
+    });
+    Add(list, "glint", 128, 128, {}, [](Canvas& c) {
+        Shape rays = Star({64, 64}, 60, 7, 4);
+        c.Shadow(Circle({64, 64}, 18), {0, 0}, 16, pal::Ivory(0.9f));
+        c.Fill(rays, pal::Ivory());
+        c.Fill(Star({64, 64}, 26, 5, 4, -45), pal::Ivory(0.7f));
+    });
     Add(list, "check", 96, 96, {}, [](Canvas& c) {
         Shape disc = Circle({48, 48}, 40);
         c.Shadow(disc, {0, 3}, 6, pal::Ink(0.7f));
