@@ -80,6 +80,7 @@ constexpr OptionInfo kOptions[] = {
     {"--headless", nullptr, "no window and no graphics: the frame loop only"},
     {"--frames", "N", "run N frames, then exit"},
     {"--screenshot", "FILE", "draw off-screen, write FILE as PNG, exit"},
+    {"--msaa", "N", "samples per pixel (1 = off; default 4, off on software renderers)"},
     {"--scene", "NAME", "load Scenes/NAME.scene at start"},
     {"--language", "CODE", "the language of the game, stored for the next runs too: 1 to 6 or CHINESE,"},
     {nullptr, nullptr, "ENGLISH, TRADITIONCN, JAPAN, FRENCH, PORTUGUESE"},

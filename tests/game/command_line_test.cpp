@@ -65,8 +65,11 @@ TEST(CommandLineTest, HelpListsEveryOptionTheProgramTakes) {
     EXPECT_EQ(r.code, 0);
     for (const char* option : {"--windowed", "--fullscreen", "--headless", "--frames", "--screenshot", "--scene", "--language",
                                "--level", "--view", "--facing", "--check-content", "--data-dir", "--log", "--channel",
-                               "--advert-demo", "--replay", "--step", "--screenshots", "--record", "--panel", "--show", "--help"})
+                               "--advert-demo", "--replay", "--step", "--screenshots", "--record", "--panel", "--show", "--help",
+                               "--msaa"})
         EXPECT_NE(r.out.find(std::string("  ") + option + " "), std::string::npos) << option;
+    // Options the engine reads are taken too, not refused as unknown.
+    EXPECT_EQ(Roomlock("--headless --frames 2 --msaa 4").code, 0);
 }
 
 TEST(CommandLineTest, LanguageIsStoredForTheNextRunsAndAFirstRunStaysInChinese) {
