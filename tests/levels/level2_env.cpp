@@ -86,33 +86,6 @@ void RoomLevelTest::Dismiss() {
     }
 }
 
-std::vector<int> RoomLevelTest::Items() const {
-    std::vector<int> ids;
-    if (!Base() || !Base()->GetGamePanel()) return ids;
-    for (auto& s : Base()->GetGamePanel()->CurPropUiList())
-        if (s && s->curData) ids.push_back(s->curData->id);
-    return ids;
-}
-
-void RoomLevelTest::Select(int id) {
-    game::LevelBaseControl* level = Base();
-    ASSERT_NE(level, nullptr);
-    if (level->IsSelectProp(id)) return;
-    if (auto cur = level->CurSelectProp())
-        for (auto& s : level->GetGamePanel()->CurPropUiList())
-            if (s && s->curData == cur) {
-                ASSERT_TRUE(TapUi(s->gameObject));
-                break;
-            }
-    for (auto& s : level->GetGamePanel()->CurPropUiList())
-        if (s && s->curData && s->curData->id == id) {
-            ASSERT_TRUE(TapUi(s->gameObject));
-            ASSERT_TRUE(level->IsSelectProp(id));
-            return;
-        }
-    FAIL() << "prop " << id << " is not in the inventory";
-}
-
 void RoomLevelTest::CloseProp() {
     ASSERT_TRUE(WaitPanel(game::UIType::PropMessagePanel, 3));
     ASSERT_TRUE(TapPanelPart(game::UIType::PropMessagePanel, "okBtn"));

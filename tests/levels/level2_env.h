@@ -27,8 +27,6 @@ protected:
     std::string Dialog() const;
     bool Says(int dialogId) const;
     void Dismiss();
-    std::vector<int> Items() const;
-    void Select(int id);
     void Take(const std::string& path);
     void CloseProp();
     void Back();

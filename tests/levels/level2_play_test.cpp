@@ -32,7 +32,7 @@ protected:
         Take("walls/wall1/fuse_props");
         ASSERT_TRUE(Tap("walls/wall2/fuseBox"));
         Settle();
-        Select(FUSE);
+        SelectProp(FUSE);
         ASSERT_TRUE(Tap("walls/wall2/fuseBox/fuses"));
         ASSERT_TRUE(Tap("walls/wall2/fuseBox/fuseSwitchRoom1"));
     }
@@ -76,17 +76,17 @@ TEST_F(Level2Test, TheKitchenPlaysFromTheDarkToTheCompletionPanelAndStoresTheRec
     // The cooker thaws the key.
     ASSERT_TRUE(Tap("walls/wall1/GasCookerRoom1"));
     Settle();
-    Select(KNOB);
+    SelectProp(KNOB);
     ASSERT_TRUE(Tap("walls/wall1/GasCookerRoom1/knobSocket"));
     ASSERT_TRUE(Tap("walls/wall1/GasCookerRoom1/gasButton"));
     EXPECT_TRUE(Obj("walls/wall1/GasCookerRoom1")->GetComponent<GasStove>()->isFired);
-    Select(FROZEN_KEY);
+    SelectProp(FROZEN_KEY);
     ASSERT_TRUE(Tap("walls/wall1/GasCookerRoom1/fireSpot"));
     harness->Seconds(2.2f);
     CloseProp();
-    EXPECT_EQ(Items(), std::vector<int>{BRASS_KEY});
+    EXPECT_EQ(Inventory(), std::vector<int>{BRASS_KEY});
     Back();
-    Select(BRASS_KEY);
+    SelectProp(BRASS_KEY);
     ASSERT_TRUE(Tap("walls/wall2/door/gateRoom1"));
     harness->Seconds(0.6f);
     EXPECT_TRUE(Obj("walls/wall2/door/gateRoom1")->GetComponent<Gate>()->isOpen);

@@ -34,7 +34,7 @@ protected:
         Turn(-1);
         ASSERT_TRUE(Tap("walls/wall1/clockFocus"));
         Settle();
-        Select(HOUR_HAND);
+        SelectProp(HOUR_HAND);
         ASSERT_TRUE(Tap(CLOCK.substr(0, CLOCK.size() - 1)));
     }
     void Hours(int n) {
@@ -61,7 +61,7 @@ TEST_F(Level3Test, TheClockAtFourFreesTheSofaAndTheKeyBehindItOpensTheWayOut) {
     harness->Seconds(0.4f);
     Take("walls/wall3/dresser/drawer_top_left/glass_marble_props");
     Turn(1);
-    Select(SILVER_KEY);
+    SelectProp(SILVER_KEY);
     ASSERT_TRUE(Tap("walls/wall4/door/door_02_props"));
     harness->Seconds(0.6f);
     ASSERT_TRUE(Tap("walls/wall4/door/door_02_props"));

@@ -93,28 +93,6 @@ protected:
         harness->Release(from + eng::Vec2(120.0f * dir, 0));
         Settle();
     }
-    std::vector<int> Props() const {
-        std::vector<int> ids;
-        for (auto& s : L4()->GetGamePanel()->CurPropUiList())
-            if (s && s->curData) ids.push_back(s->curData->id);
-        return ids;
-    }
-    void Select(int id) {
-        LevelControl4* level = L4();
-        if (level->IsSelectProp(id)) return;
-        if (auto cur = level->CurSelectProp())
-            for (auto& s : level->GetGamePanel()->CurPropUiList())
-                if (s && s->curData == cur) {
-                    ASSERT_TRUE(TapUi(s->gameObject));
-                }
-        for (auto& s : level->GetGamePanel()->CurPropUiList())
-            if (s && s->curData && s->curData->id == id) {
-                ASSERT_TRUE(TapUi(s->gameObject));
-                ASSERT_TRUE(level->IsSelectProp(id)) << id;
-                return;
-            }
-        FAIL() << "prop " << id << " is not in the inventory";
-    }
     void Give(int id) {
         L4()->GetGameProp(id);
         ASSERT_TRUE(WaitPanel(UIType::PropMessagePanel, 1));
@@ -157,9 +135,9 @@ protected:
         ASSERT_FLOAT_EQ(Cam()->curRoateY, 0);
         // Both paintings hung; the boxes wait for the step back.
         ASSERT_TRUE(Tap(R1 + "walls/wall1/paintings/leftFrame/ArtBoard"));  // an empty frame brings the close-up
-        Select(13);
+        SelectProp(13);
         ASSERT_TRUE(Tap(R1 + "walls/wall1/paintings/leftFrame/ArtBoard"));
-        Select(14);
+        SelectProp(14);
         ASSERT_TRUE(Tap(R1 + "walls/wall1/paintings/rightFrame/ArtBoard"));
         EXPECT_TRUE(Says("DIALOG_10010")) << Dialog();
         EXPECT_FALSE(L4()->windowBox->IsActiveSelf()) << "the boxes come only when the camera is back";
@@ -185,9 +163,9 @@ protected:
         Take(R2 + "Container/pocket_watch_props");
         Swipe(-1);
         ASSERT_TRUE(Tap(MACHINE.substr(0, MACHINE.size() - 1)));
-        Select(GamePropConst::ID_BUTTON_5);
+        SelectProp(GamePropConst::ID_BUTTON_5);
         ASSERT_TRUE(Tap(MACHINE + "Broken button_05"));
-        Select(GamePropConst::ID_BUTTON_8);
+        SelectProp(GamePropConst::ID_BUTTON_8);
         ASSERT_TRUE(Tap(MACHINE + "Broken button_08"));
         for (const char* k : {"5", "8", "2", "8", "enter"}) ASSERT_TRUE(Tap(MACHINE + "passwordLockRoom2/keyBoard/" + k)) << k;
         harness->Seconds(0.8f);
@@ -202,7 +180,7 @@ protected:
         Settle();
         ASSERT_EQ(L4()->GetCurLevelObj(), L4()->AllLevelObjs()[0].Get());
         ASSERT_TRUE(Tap(R1 + "Container/Pallet_props/checkFocus"));
-        Select(GamePropConst::ID_KEY_GREEN);
+        SelectProp(GamePropConst::ID_KEY_GREEN);
         ASSERT_TRUE(Tap(R1 + "Container/Pallet_props/checkFocus/tie_lock_room1"));
         ASSERT_TRUE(L4()->isDiJiaoOpen);
         harness->Seconds(1.2f);
@@ -247,11 +225,11 @@ TEST_F(Level4RuleTest, TheBoxesComeOnlyOnceTheCameraIsBackFromTheCloseUpOfTheLas
     Give(13);
     Give(14);
     ASSERT_TRUE(Tap(R1 + "walls/wall1/paintings/leftFrame/ArtBoard"));
-    Select(13);
+    SelectProp(13);
     ASSERT_TRUE(Tap(R1 + "walls/wall1/paintings/leftFrame/ArtBoard"));
     EXPECT_FALSE(Says("DIALOG_10010")) << "one frame is still empty";
     EXPECT_FALSE(L4()->IsWaitingForCameraReset());
-    Select(14);
+    SelectProp(14);
     ASSERT_TRUE(Tap(R1 + "walls/wall1/paintings/rightFrame/ArtBoard"));
     EXPECT_TRUE(Says("DIALOG_10010")) << Dialog();
     EXPECT_TRUE(L4()->IsWaitingForCameraReset());
@@ -304,26 +282,26 @@ TEST_F(Level4RuleTest, DoorsChairLockAndLadderAnswerAsTheirRowsSay) {
     EXPECT_FALSE(IsOpen(UIType::CompletePanel));
     // Anything but the green key on the tie lock: "locked", the lock stays.
     Give(GamePropConst::ID_BUTTON_5);
-    Select(GamePropConst::ID_BUTTON_5);
+    SelectProp(GamePropConst::ID_BUTTON_5);
     level->DoInteractObjLogic("tie_lock_room1");
     EXPECT_TRUE(Says("DIALOG_10015")) << Dialog();
     EXPECT_TRUE(level->tie_lock_room1);
     EXPECT_FALSE(level->isDiJiaoOpen);
     Dismiss();
     Give(GamePropConst::ID_KEY_GREEN);
-    Select(GamePropConst::ID_KEY_GREEN);
+    SelectProp(GamePropConst::ID_KEY_GREEN);
     level->DoInteractObjLogic("tie_lock_room1");
     harness->Frames(2);
     EXPECT_FALSE(eng::GameObject::Find(R1 + "Container/Pallet_props/checkFocus/tie_lock_room1")) << "the lock is gone";
     EXPECT_TRUE(level->isDiJiaoOpen);
-    EXPECT_EQ(Props(), std::vector<int>{GamePropConst::ID_BUTTON_5}) << "the key was used up";
+    EXPECT_EQ(Inventory(), std::vector<int>{GamePropConst::ID_BUTTON_5}) << "the key was used up";
     // A broken key takes only its own button.
     level->DoInteractObjLogic("Broken button_08");
     EXPECT_FALSE(level->passLockKey8->IsActiveSelf());
-    Select(GamePropConst::ID_BUTTON_5);
+    SelectProp(GamePropConst::ID_BUTTON_5);
     level->DoInteractObjLogic("Broken button_05");
     EXPECT_TRUE(level->passLockKey5->IsActiveSelf());
-    EXPECT_TRUE(Props().empty());
+    EXPECT_TRUE(Inventory().empty());
 }
 
 TEST_F(Level4RuleTest, LeavingTheLevelWhileWaitingForTheCameraRemovesTheHandler) {

@@ -68,7 +68,7 @@ TEST_F(Level7CasesTest, PlugInAndOutInOneCloseUpRunsBothChangesInOrderAndEndsClo
     EXPECT_FALSE(Level7()->room2_room3_gate1->isOpen) << "opened, then turned shut";
     EXPECT_TRUE(Says("DIALOG_10017")) << "gate_closed replaces gate_open: " << Dialog();
     EXPECT_EQ(Level7()->WaitingDoorwayCount(), 0u);
-    EXPECT_EQ(Props(), std::vector<int>{C});
+    EXPECT_EQ(Inventory(), std::vector<int>{C});
 }
 
 TEST_F(Level7CasesTest, TheRoundPlugLeavesItsBookAndComingBackOutOfABoxLaterIsSafe) {
@@ -87,7 +87,7 @@ TEST_F(Level7CasesTest, TheRoundPlugLeavesItsBookAndComingBackOutOfABoxLaterIsSa
     Settle();
     PlugIntoBoxA();
     PullFromBoxA();
-    EXPECT_EQ(Props(), std::vector<int>{C});
+    EXPECT_EQ(Inventory(), std::vector<int>{C});
     EXPECT_EQ(ErrorsContaining("circleSpark"), 0);
 }
 

@@ -107,40 +107,10 @@ void Level7Test::Dismiss(int n) {
     }
 }
 
-std::vector<int> Level7Test::Props() const {
-    std::vector<int> ids;
-    game::LevelControl7* level = Level7();
-    if (!level || !level->GetGamePanel()) return ids;
-    for (auto& s : level->GetGamePanel()->CurPropUiList())
-        if (s && s->curData) ids.push_back(s->curData->id);
-    return ids;
-}
-
-void Level7Test::Select(int id) {
-    game::LevelControl7* level = Level7();
-    ASSERT_NE(level, nullptr);
-    if (level->IsSelectProp(id)) return;
-    // A second slot tapped while one is selected offers a combination: let go of the first.
-    if (auto cur = level->CurSelectProp())
-        for (auto& s : level->GetGamePanel()->CurPropUiList())
-            if (s && s->curData == cur) {
-                ASSERT_TRUE(TapUi(s->gameObject));
-                break;
-            }
-    ASSERT_EQ(level->CurSelectProp(), nullptr);
-    for (auto& s : level->GetGamePanel()->CurPropUiList())
-        if (s && s->curData && s->curData->id == id) {
-            ASSERT_TRUE(TapUi(s->gameObject));
-            ASSERT_TRUE(level->IsSelectProp(id)) << "slot of prop " << id << " tapped but not selected";
-            return;
-        }
-    FAIL() << "prop " << id << " is not in the inventory";
-}
-
 void Level7Test::PlugIn(const std::string& focusPath, const std::string& socketPath, int id) {
     ASSERT_TRUE(Tap(focusPath)) << focusPath;
     Settle();
-    Select(id);
+    SelectProp(id);
     ASSERT_TRUE(Tap(socketPath)) << socketPath;
 }
 

@@ -32,8 +32,6 @@ protected:
     std::string Dialog() const;
     bool Says(const std::string& key) const { return Dialog().find(Lang(key)) != std::string::npos; }
     void Dismiss(int n = 12);
-    std::vector<int> Props() const;
-    void Select(int id);
     // Plugs the plug `id` into the socket at `socketPath`, whose close-up is `focusPath`.
     void PlugIn(const std::string& focusPath, const std::string& socketPath, int id);
 };

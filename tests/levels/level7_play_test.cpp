@@ -120,9 +120,9 @@ protected:
         Walk(L7Wall(2, 3) + "room2_room1Gate", 0);
         // The final lock takes the cube and the diamond plugs; the end gates open.
         ASSERT_TRUE(Tap(L7Wall(1, 3) + "SparkPlugLock"));
-        Select(Q);
+        SelectProp(Q);
         ASSERT_TRUE(Tap(L7Wall(1, 3) + "SparkPlugLock/socket1"));
-        Select(D);
+        SelectProp(D);
         ASSERT_TRUE(Tap(L7Wall(1, 3) + "SparkPlugLock/socket2"));
         EXPECT_TRUE(Level7()->finalGate1->isOpen);
         EXPECT_TRUE(Level7()->finalGate2->isOpen);

@@ -59,7 +59,7 @@ TEST_F(Level8Test, TheBoxesTheMachineTheScrewsAndTheCubesOpenTheLift) {
     // The agent on the picture shows the screws and the machine's code.
     ASSERT_TRUE(Tap(PIC + "draw/drawObj"));
     Settle();
-    Select(AGENT);
+    SelectProp(AGENT);
     ASSERT_TRUE(Tap(PIC + "draw/drawObj"));
     EXPECT_TRUE(Level()->isShowDrawCorner);
     Back();
@@ -82,7 +82,7 @@ TEST_F(Level8Test, TheBoxesTheMachineTheScrewsAndTheCubesOpenTheLift) {
     Turn(1);
     ASSERT_TRUE(Tap(PIC + "draw/drawObj"));
     Settle();
-    Select(DRILL);
+    SelectProp(DRILL);
     for (int i = 1; i <= 4; i++) {
         ASSERT_TRUE(Tap(PIC + "draw/corner" + std::to_string(i)));
         Dismiss();
@@ -117,7 +117,7 @@ TEST_F(Level8Test, ScrewsNeedTheMarksAndTheDrillAndEachComesOutOnceAndTheLiftWai
     LevelControl8* l = Level();
     l->GetGameProp(DRILL);
     CloseProp();
-    Select(DRILL);
+    SelectProp(DRILL);
     EXPECT_TRUE(l->DoInteractObjLogic("corner1"));
     EXPECT_FALSE(l->isCornner1Zuan) << "no marks, no screw";
     EXPECT_TRUE(l->DoInteractObjLogic("endGate"));
