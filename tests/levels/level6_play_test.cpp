@@ -37,30 +37,6 @@ const std::string GEN = R1 + "walls/wall4/SM_Prop_Generator_01/";
 class Level6Test : public leveltest::LevelTest {
 protected:
     LevelControl6* L6() const { return LevelAs<LevelControl6>(); }
-    bool Says(const std::string& key) { return LastDialog().find(Lang(key)) != std::string::npos; }
-    void CloseProp() {
-        ASSERT_TRUE(WaitPanel(UIType::PropMessagePanel, 1));
-        ASSERT_TRUE(TapPanelPart(UIType::PropMessagePanel, "okBtn"));
-        ASSERT_TRUE(WaitNoPanel(UIType::PropMessagePanel, 1));
-    }
-    void Take(const std::string& path) {
-        ASSERT_TRUE(TapObj(path)) << path;
-        CloseProp();
-    }
-    void Focus(const std::string& path) {
-        ASSERT_TRUE(TapObj(path)) << path;
-        SettleCamera();
-    }
-    void Back() {
-        ASSERT_TRUE(TapUi(Level()->GetGamePanel()->CameraBackBtn()));
-        SettleCamera();
-    }
-    void Taps(const std::string& path, int n) {
-        for (int i = 0; i < n; ++i) {
-            ASSERT_TRUE(TapObj(path)) << path;
-            harness->Seconds(0.4f);
-        }
-    }
     void Give(int id) {
         Level()->GetGameProp(id);
         CloseProp();

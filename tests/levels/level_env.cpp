@@ -279,6 +279,34 @@ std::string LevelTest::Lang(const std::string& key) const {
     return game::LanguageManager::Instance()->GetLanguageByKey(key);
 }
 
+void LevelTest::CloseProp() {
+    ASSERT_TRUE(WaitPanel(game::UIType::PropMessagePanel, 1));
+    ASSERT_TRUE(TapPanelPart(game::UIType::PropMessagePanel, "okBtn"));
+    ASSERT_TRUE(WaitNoPanel(game::UIType::PropMessagePanel, 1));
+}
+
+void LevelTest::Take(const std::string& path) {
+    ASSERT_TRUE(TapObj(path)) << path;
+    CloseProp();
+}
+
+void LevelTest::Focus(const std::string& path) {
+    ASSERT_TRUE(TapObj(path)) << path;
+    SettleCamera();
+}
+
+void LevelTest::Back() {
+    ASSERT_TRUE(TapUi(Level()->GetGamePanel()->CameraBackBtn()));
+    SettleCamera();
+}
+
+void LevelTest::Taps(const std::string& path, int n) {
+    for (int i = 0; i < n; ++i) {
+        ASSERT_TRUE(TapObj(path)) << path;
+        harness->Seconds(0.4f);
+    }
+}
+
 std::vector<int> LevelTest::Inventory() const {
     std::vector<int> ids;
     game::LevelBaseControl* level = Level();

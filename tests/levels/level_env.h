@@ -66,6 +66,15 @@ protected:
     void Turn(int dir);
     // Waits until the camera has no move running.
     void SettleCamera();
+    // Steps most playthroughs take: the dialog box types the text of `key`; the prop message panel
+    // closed with its button; a prop taken by a tap; a close-up entered, or left with the back button;
+    // `n` taps on one object, 0.4 s apart.
+    bool Says(const std::string& key) const { return LastDialog().find(Lang(key)) != std::string::npos; }
+    void CloseProp();
+    void Take(const std::string& path);
+    void Focus(const std::string& path);
+    void Back();
+    void Taps(const std::string& path, int n);
 
     // The running level's controller, or null; LevelAs<T> as the level's own class.
     game::LevelBaseControl* Level() const;
