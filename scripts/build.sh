@@ -10,7 +10,7 @@ if [[ "${ROOMLOCK_SANITIZE:-0}" == 1 ]]; then
   # name); the asset tools and GL tests would fail on that alone. Memory errors still stop them.
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 fi
-jobs="$(nproc)"
+jobs="${ROOMLOCK_JOBS:-$(nproc)}"
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROOMLOCK_SANITIZE=$san
 else
