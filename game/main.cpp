@@ -87,6 +87,7 @@ constexpr OptionInfo kOptions[] = {
     {"--level", "N", "open level N (story, guide and opening dialog skipped)"},
     {"--view", "K", "with --level: view K of the level (default 0)"},
     {"--facing", "F", "with --level: the camera at yaw F*90 (0 to 3)"},
+    {"--no-hud", nullptr, "with --level: the room alone, without the HUD (pictures)"},
     {"--check-content", nullptr, "check every scene, prefab, table and panel and each level's contract"},
     {"--data-dir", "DIR", "where progress and settings are stored"},
     {"--log", nullptr, "keep the engine's log on"},

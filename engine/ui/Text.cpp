@@ -103,6 +103,15 @@ float Text::preferredHeight() {
     return Measured(prefHeight_, Settings(rt ? rt->size() : Vec2(0), PixelsPerUnit()), false);
 }
 
+int Text::BestFitSizeFor(const std::string& other) {
+    RectTransform* rt = rectTransform();
+    TextSettings st = Settings(rt ? rt->size() : Vec2(0), PixelsPerUnit());
+    st.bestFit = true;
+    TextLayoutResult r;
+    TextLayout::Generate(other, st, r, false);
+    return static_cast<int>(r.fontSize);
+}
+
 void Text::Populate(UiMeshBuilder& mb, const Rect& rect) {
     if (text.empty()) return;
     const TextLayoutResult& r = layout();

@@ -35,6 +35,9 @@ public:
     float preferredHeight();
     // The size actually drawn (after best fit).
     float renderedFontSize() { return layout().fontSize; }
+    // The size best fit would choose for another text in this label and rectangle (measured
+    // only, nothing drawn): how panels pick one size that suits all their labels.
+    int BestFitSizeFor(const std::string& other);
 
     void Populate(UiMeshBuilder& mb, const Rect& rect) override;
 

@@ -66,8 +66,10 @@ void CloseWhatCoversTheLevel(LevelBaseControl* level) {
             if (!top || top->type == UIType::GamePanel) break;
             ui->PopUi();
         }
-    if (GamePanel* hud = level->GetGamePanel())
+    if (GamePanel* hud = level->GetGamePanel()) {
         if (DialogPanel* dialog = hud->GetDialogPanel()) dialog->gameObject->SetActive(false);
+        if (S().options.hideHud) hud->gameObject->SetActive(false);
+    }
 }
 
 // The camera at yaw facing*90 at once, with the walls of that facing.
@@ -189,6 +191,7 @@ LevelPreview::Setup LevelPreview::Configure(std::vector<std::string>& args) {
         if (a == "--level") level = args[++i];
         else if (a == "--view") view = args[++i];
         else if (a == "--facing") facing = args[++i];
+        else if (a == "--no-hud") o.hideHud = true;
         else {
             if (a == "--scene" && hasValue) scene = args[i + 1];
             if (a == "--screenshot") picture = true;
@@ -199,8 +202,8 @@ LevelPreview::Setup LevelPreview::Configure(std::vector<std::string>& args) {
         }
     }
     if (level.empty() && scene.empty()) {
-        if (!view.empty() || !facing.empty()) {
-            std::fprintf(stderr, "roomlock: --view and --facing need --level\n");
+        if (!view.empty() || !facing.empty() || o.hideHud) {
+            std::fprintf(stderr, "roomlock: --view, --facing and --no-hud need --level\n");
             return Setup::BadCommandLine;
         }
         return Setup::None;
@@ -226,8 +229,8 @@ LevelPreview::Setup LevelPreview::Configure(std::vector<std::string>& args) {
         o.levelNum = row->levelNum;
     }
     if (!row) {
-        if (!view.empty() || !facing.empty()) {
-            std::fprintf(stderr, "roomlock: --view and --facing need --level\n");
+        if (!view.empty() || !facing.empty() || o.hideHud) {
+            std::fprintf(stderr, "roomlock: --view, --facing and --no-hud need --level\n");
             return Setup::BadCommandLine;
         }
         return Setup::None;

@@ -20,6 +20,7 @@ struct LevelPreviewOptions {
     int facing = 0;      // 0..3, yaw facing*90 degrees
     bool quitWhenSettled = false;  // a picture: end the run once the level has settled
     int lingerFrames = 0;          // frames after settling before the run ends (a panel over the level)
+    bool hideHud = false;          // --no-hud: the room alone (the story's background picture)
 };
 
 class LevelPreview {

@@ -15,9 +15,13 @@
 #include "engine/time/Time.h"
 #include "game/audio/AudioManager.h"
 #include "game/data/LanguageManager.h"
+#include "game/data/HintData.h"
+#include "game/data/HintDataManager.h"
 #include "game/data/LevelDataManager.h"
 #include "game/level/LevelManager.h"
 #include "game/native/DesktopPlugin.h"
+#include "game/story/StartBgPanel.h"
+#include "game/story/TypeWriterEffect.h"
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/ScenesManager.h"
 #include "game/ui/UIManager.h"
@@ -26,11 +30,14 @@ namespace game {
 
 namespace {
 
+constexpr const char* UNLOCKED_HINTS = "unlocked";  // --panel HintPanel --show unlocked
+
 struct PreviewState {
     UIType panel = UIType::UI_Null;
     std::string show;  // a child of the panel to switch on (an overlay such as "Credits")
     uint64_t openAtFrame = 0;
     bool done = false;
+    eng::Ref<StartBgPanel> story;  // the story page, shown with its whole first text
 };
 
 PreviewState& State() {
@@ -89,10 +96,20 @@ void EnsureManagers() {
 // With --level the level preview opens the level first; the panel comes once it has settled.
 bool LevelReady() { return !LevelPreview::Active() || LevelPreview::Settled() || LevelPreview::Failed(); }
 
+// The hint cards open, as after watching their adverts (the store is the run's own).
+void UnlockHintsOfCurrentLevel() {
+    auto* lm = LevelManager::Instance();
+    auto* hints = HintDataManager::Instance();
+    if (!lm || !hints || !lm->curLeveldata) return;
+    for (auto& hint : hints->GetHintDataByLevel(lm->curLeveldata->id)) hint->SetUnlocked(true);
+}
+
 void Step() {
     PreviewState& s = State();
     // The pictures are of the panels: adverts that a panel asks for are closed at once.
     if (DesktopPlugin::IsAdvertShown()) DesktopPlugin::PressClose();
+    if (StartBgPanel* story = s.story.Get())
+        if (TypeWriterEffect* tw = story->TypeWrite(); tw && tw->IsTyping()) tw->EndType();
     if (s.done || eng::Time::frameCount() < s.openAtFrame) return;
     if (!LevelReady()) return;
     s.done = true;
@@ -107,6 +124,10 @@ void Step() {
         ui->CreateUI(UIType::MainUi);
     EnsureCurrentLevel();
     if (s.panel == UIType::UI_Null || ui->Check(s.panel)) return;  // nothing more, or already open (the HUD)
+    if (s.panel == UIType::HintPanel && s.show == UNLOCKED_HINTS) {
+        UnlockHintsOfCurrentLevel();
+        s.show.clear();
+    }
     auto entry = ui->CreateUI(s.panel);
     if (!entry) {
         eng::Log::Error("preview: could not open %s", UITypeName(s.panel));
@@ -116,6 +137,11 @@ void Step() {
         eng::Transform* part = entry->uiBase ? entry->uiBase->transform->Find(s.show) : nullptr;
         if (part) part->gameObject->SetActive(true);
         else eng::Log::Error("preview: %s has no \"%s\"", UITypeName(s.panel), s.show.c_str());
+    }
+    // The story page with the opening story, as level 1 shows it at first play.
+    if (auto* story = entry->As<StartBgPanel>()) {
+        story->SetData({LanguageManager::STORY_BG_1}, nullptr);
+        s.story = eng::Ref<StartBgPanel>(story);
     }
     // The loading panel needs a scene to load: this one again (the picture is taken first).
     if (auto* loading = entry->As<LoadingPanel>()) loading->SetSceneName(eng::SceneManager::GetActiveSceneName());

@@ -3,7 +3,9 @@
 //   --panel NAME     open the panel of that kind (a UIType name) over the scene
 //   --language N     the language, 1 to 6 or its name (CHINESE, ENGLISH ...); without --panel
 //                    it is the player's choice and stored (main)
-//   --show PATH      also switch on that child of the panel (an overlay, e.g. "Credits")
+//   --show PATH      also switch on that child of the panel (an overlay, e.g. "Credits");
+//                    for HintPanel "unlocked" opens every card of the level instead
+// The story page (StartBgPanel) shows the opening story, typed out at once.
 //   --level N        first open level N (LevelPreview), then the panel over it
 // the run uses a fresh, temporary preference store (the player's saved game is not touched
 // and every panel shows a fresh installation), and a few frames after the scene has loaded

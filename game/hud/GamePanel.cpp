@@ -52,8 +52,14 @@ void GamePanel::Awake() {
                 listBtn->sprite = sprite;
     }
 
+    RefreshPropListBg();
     EventDispatcher::Instance()->AddEventListener(EventNameList::RefreshBackCameraBtn,
                                                   EventDispatcher::EventHandler::Bind(this, &GamePanel::RefreshBackCameraBtn));
+}
+
+void GamePanel::RefreshPropListBg() {
+    if (auto* bg = gamePropList ? gamePropList->GetComponent<eng::Image>() : nullptr)
+        bg->SetEnabled(!curPropUiList.empty());
 }
 
 void GamePanel::Start() {
@@ -114,6 +120,7 @@ void GamePanel::GetNewProp(std::shared_ptr<GamePropData> newPropData) {
     }
     slot->SetData(std::move(newPropData), this);
     curPropUiList.emplace_back(slot);
+    RefreshPropListBg();
 }
 
 void GamePanel::ClickPropUi(GamePropUi* propUi) {
@@ -139,6 +146,7 @@ void GamePanel::RemoveSlot(GamePropUi* propUi) {
     if (curClickPropUi.Get() == propUi) curClickPropUi.Reset();
     std::erase_if(curPropUiList, [propUi](const eng::Ref<GamePropUi>& r) { return r.Get() == propUi || !r; });
     eng::Destroy(propUi->gameObject);
+    RefreshPropListBg();
 }
 
 bool GamePanel::UseCurProp() {

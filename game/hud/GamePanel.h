@@ -63,6 +63,9 @@ protected:
 
 private:
     void RemoveSlot(GamePropUi* propUi);
+    // The inventory row draws its backdrop only while it holds a prop: empty, the bare box at
+    // the bottom of the screen read as a dialog with nothing to say.
+    void RefreshPropListBg();
 
     eng::GameObject* cameraBackBtn = nullptr;  // "cameraBackBtn"
     eng::Transform* gamePropRoot = nullptr;    // "gamePropList/Scroll View/Viewport/Content"

@@ -9,6 +9,7 @@
 
 namespace eng {
 class CanvasGroup;
+class RawImage;
 }
 
 namespace game {
@@ -34,6 +35,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -42,6 +44,12 @@ private:
     std::vector<std::string> curTypeKeys;     // texts still to type, first is next
     std::function<void()> endHandler;
     bool isFading = false;                    // the fade and what follows happen once
+    // Optional "goOn": the localised "tap to go on" cue, pulsing gently while a text stands
+    // complete and waits for the tap; hidden while typing and during the fade.
+    eng::GameObject* goOn = nullptr;
+    // Optional "picture": the scene behind the text, cropped to fill any screen shape unstretched.
+    eng::RawImage* picture = nullptr;
+    void CoverPicture();
 };
 
 }  // namespace game

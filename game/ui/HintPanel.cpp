@@ -1,7 +1,11 @@
 #include "game/ui/HintPanel.h"
 
+#include <algorithm>
+
 #include "engine/serialize/FieldIO.h"
 #include "engine/serialize/Prefab.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Util.h"
 #include "game/data/HintData.h"
@@ -14,6 +18,22 @@
 #include "game/ui/UiParts.h"
 
 namespace game {
+
+namespace {
+// The table's "<n" mark as the line break the label shows.
+std::string WithLineBreaks(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '<' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            i++;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+}  // namespace
 
 void HintPanel::Awake() {
     eng::Transform* c = UiParts::Trans(transform, "Container");
@@ -50,16 +70,59 @@ void HintPanel::Start() {
     if (levelId < 0) return;
     auto prefab = Util::GetGameObjectByPath("UI/HintPanel/HintUi");
     if (!prefab) return;
-    for (const auto& hint : hints->GetHintDataByLevel(levelId)) {
+    levelHints = hints->GetHintDataByLevel(levelId);
+    for (const auto& hint : levelHints) {
         eng::GameObject* card = eng::Instantiate(prefab, hintUiRoot);
         auto* ui = card ? card->GetComponent<HintUi>() : nullptr;
         if (!ui) {
             eng::Log::Error("HintPanel: the card template carries no HintUi");
             if (card) eng::Destroy(card);
-            return;
+            break;
         }
         ui->SetData(hint, this);
+        cards.emplace_back(ui);
     }
+    FitHintText();
+}
+
+void HintPanel::LateUpdate() { FitHintText(); }
+
+void HintPanel::FitHintText() {
+    HintUi* first = cards.empty() ? nullptr : cards.front().Get();
+    eng::Text* desc = first ? first->hintDesc : nullptr;
+    if (!desc) return;
+    eng::RectTransform* rt = desc->rectTransform();
+    eng::Vec2 box = rt ? rt->size() : eng::Vec2(0);
+    eng::Vec3 key(box.x, box.y, glm::length(eng::Vec3(desc->transform->localToWorldMatrix()[0])));
+    if (hintTextSize > 0 && key == fittedFor) return;
+    fittedFor = key;
+    // Measured with the template's range, not with the size a previous fit left.
+    desc->resizeTextForBestFit = true;
+    hintTextSize = HintTextSize(desc, levelHints);
+    if (hintTextSize <= 0) return;
+    for (auto& card : cards)
+        if (eng::Text* d = card ? card->hintDesc : nullptr) {
+            d->fontSize = hintTextSize;
+            d->resizeTextForBestFit = false;
+        }
+}
+
+int HintPanel::HintTextSize(eng::Text* desc, const std::vector<std::shared_ptr<HintData>>& hints) {
+    auto* lang = LanguageManager::Instance();
+    if (!desc || !lang) return 0;
+    // A template without best fit has chosen its size already.
+    if (!desc->resizeTextForBestFit) return desc->fontSize;
+    int size = desc->resizeTextMaxSize;
+    for (const auto& hint : hints) {
+        if (!hint) continue;
+        auto record = lang->GetLanguageDataByKey(LanguageManager::HINT_DESC_LANGUAGE + std::to_string(hint->id));
+        if (!record) continue;
+        for (int t = 1; t <= lang->GetCurLanguageNum(); t++) {
+            const std::string* text = record->TextOf(static_cast<LanguageType>(t));
+            if (text && !text->empty()) size = std::min(size, desc->BestFitSizeFor(WithLineBreaks(*text)));
+        }
+    }
+    return size;
 }
 
 void HintPanel::OnBuyHint(HintUi* hinUi) {

@@ -1,6 +1,10 @@
 #pragma once
 // HintPanel: the hints of the current level as cards, in hint order. A locked card is
 // unlocked by a rewarded video or bought with eyes through the confirmation box.
+#include <memory>
+#include <vector>
+
+#include "engine/math/Math.h"
 #include "game/ui/UIBase.h"
 
 namespace eng {
@@ -11,6 +15,7 @@ class Transform;
 namespace game {
 
 class HintUi;
+struct HintData;
 
 class HintPanel : public UIBase {
 public:
@@ -37,9 +42,24 @@ public:
 
     static constexpr const char* NOT_ENOUGH_EYES = "not_enough_eyes";  // language key
 
+    // One size for the hint text of every card, chosen once per panel: the largest at which
+    // each of these hints, in every language, fits the label desc (so cards do not differ and
+    // switching language never spills a card). 0 without a label.
+    static int HintTextSize(eng::Text* desc, const std::vector<std::shared_ptr<HintData>>& hints);
+    int hintTextSize = 0;  // the size the cards use; 0 before the cards are made
+
 protected:
     void Awake() override;
     void Start() override;
+    // Fits the hint text again when the cards' box or its scale on screen has changed (the
+    // first frame's canvas scale, a resized window): sizes are measured in screen pixels.
+    void LateUpdate() override;
+
+private:
+    void FitHintText();
+    std::vector<eng::Ref<HintUi>> cards;
+    std::vector<std::shared_ptr<HintData>> levelHints;
+    eng::Vec3 fittedFor{0};  // box width, height and pixels per unit of the last fit
 };
 
 }  // namespace game

@@ -1,10 +1,13 @@
 #include "game/ui/SettingPanel.h"
 
 #include "engine/asset/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventDispatcher.h"
 #include "game/data/LanguageManager.h"
+#include "game/ui/CreditsList.h"
 #include "game/ui/MenuServices.h"
 #include "game/ui/UIEventListener.h"
 #include "game/ui/UiParts.h"
@@ -117,12 +120,30 @@ void SettingPanel::OnClickSoundOff(eng::GameObject*) {
 void SettingPanel::OnClickCredits(eng::GameObject*) { UiParts::SetActive(creditsRoot, true); }
 void SettingPanel::OnClickCloseCredits(eng::GameObject*) { UiParts::SetActive(creditsRoot, false); }
 
+// One row per line, copied from the template row "Content/Text": the intro, then per licence
+// its name, its address, the notices its archives ask for and its works as "title - author".
 void SettingPanel::FillCredits() {
-    eng::Text* text = UiParts::Optional<eng::Text>(creditsRoot->transform(), "Scroll View/Viewport/Content/Text");
-    if (!text) return;
-    auto asset = eng::Resources::TryLoad<eng::TextAsset>("Credits/credits");
-    text->text = asset && !asset->text.empty() ? asset->text
-                                               : std::string("Roomlock. Furniture models from the Sweet Home 3D libraries.");
+    eng::Text* row = UiParts::Optional<eng::Text>(creditsRoot->transform(), "Scroll View/Viewport/Content/Text");
+    if (!row) return;
+    eng::Transform* content = row->transform->parent();
+    auto add = [&](const std::string& text, int size, eng::FontStyle style, eng::Color color, const char* name) {
+        eng::Text* t = eng::Instantiate(row, content);
+        t->gameObject->name = name;
+        t->text = text;
+        t->fontSize = size;
+        t->fontStyle = style;
+        t->color = color;
+    };
+    const eng::Color heading(0.93f, 0.66f, 0.27f, 1), plain = row->color, dim(0.72f, 0.69f, 0.64f, 1);
+    row->text = UiParts::Lang(CREDITS_INTRO);
+    for (const CreditGroup& g : CreditsList::Load()) {
+        add(" ", row->fontSize / 2, eng::FontStyle::Normal, plain, "gap");
+        add(g.licence, row->fontSize + 8, eng::FontStyle::Bold, heading, "licence");
+        if (!g.licenceUrl.empty()) add(g.licenceUrl, row->fontSize - 6, eng::FontStyle::Normal, dim, "licenceUrl");
+        for (const std::string& n : g.notices) add(n, row->fontSize - 6, eng::FontStyle::Italic, dim, "notice");
+        for (const CreditWork& w : g.works)
+            add(w.title + "  \u2014  " + w.author, row->fontSize, eng::FontStyle::Normal, plain, "work");
+    }
 }
 
 ENG_REGISTER_COMPONENT(SettingPanel, UIBase);

@@ -25,8 +25,9 @@ public:
     eng::Text* titleText = nullptr;        // "title"
     int curLanguageNum = 6;                // from LanguageManager at creation
 
-    // Credits: "Container/creditsBtn" opens the overlay "Credits" (a scroll view of the
-    // credits text); its "closeBtn" hides it again.
+    // Credits: "Container/creditsBtn" opens the overlay "Credits" (a scroll view listing the
+    // credits by licence, see CreditsList); its "closeBtn" hides it again.
+    static constexpr const char* CREDITS_INTRO = "credits_intro";
     eng::GameObject* creditsBtn = nullptr;
     eng::GameObject* creditsRoot = nullptr;
 

@@ -1,9 +1,10 @@
 // The completion panel: passed flag, fastest time, memorial icons, the reward and its tripling
-// by a watched video, and the way out.
+// by a watched video, the way out and the next-level action.
 #include <gtest/gtest.h>
 
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/core/TimeTools.h"
@@ -35,8 +36,8 @@ protected:
     }
     // Plays level record 1 for `frames` frames after its start, with `memorials` collected,
     // and walks out: the completion panel after its first frame.
-    CompletePanel* Complete(int frames, int memorials = 0) {
-        LoadLevel(1);
+    CompletePanel* Complete(int frames, int memorials = 0, int levelRecordId = 1) {
+        LoadLevel(levelRecordId);
         if (!level) return nullptr;
         harness->Frames(frames);
         level->curMemorialNum = memorials;
@@ -150,6 +151,50 @@ TEST_F(HudCompleteTest, TheWayOutWaitsTwoSecondsThenLeadsToTheLevelSelectionOver
 
     ASSERT_TRUE(TapUi(way->gameObject));
     EXPECT_TRUE(UIManager::Instance()->Check(UIType::LoadingPanel)) << "the menu scene is loading";
+    ASSERT_TRUE(MainUi::oepnHandler);
+    UIManager::Instance()->ClearCurStack();
+    MainUi::oepnHandler();
+    EXPECT_TRUE(UIManager::Instance()->Check(UIType::SelectLevelPanel));
+}
+
+TEST_F(HudCompleteTest, NextLevelComesWithTheWayOutAndIsAbsentAfterTheLastLevel) {
+    struct Case {
+        int record;
+        bool offered;
+    };
+    for (Case c : {Case{1, true}, Case{9, true}, Case{10, false}}) {
+        SCOPED_TRACE(c.record);
+        CompletePanel* panel = Complete(10, 0, c.record);
+        ASSERT_NE(panel, nullptr);
+        eng::GameObject* next = Part(panel, "Container/nextLevel");
+        ASSERT_NE(next, nullptr);
+        EXPECT_FALSE(next->IsActiveSelf()) << "not in the first two seconds";
+        harness->Seconds(3.2f);
+        EXPECT_EQ(next->IsActiveSelf(), c.offered);
+        EXPECT_EQ(PartAs<eng::Text>(panel, "Container/nextLevel/Text")->text, Lang("next_level"));
+        auto* way = PartAs<eng::Text>(panel, "Container/no,thanks");
+        EXPECT_TRUE(way->gameObject->IsActiveSelf());
+        EXPECT_EQ(way->rectTransform()->anchoredPosition.x == 0, !c.offered) << "alone, the way out is centred";
+    }
+}
+
+TEST_F(HudCompleteTest, NextLevelOpensTheFollowingLevelAsTheLevelSelectionWould) {
+    CompletePanel* panel = Complete(10);
+    ASSERT_NE(panel, nullptr);
+    harness->Seconds(3.2f);
+    ASSERT_TRUE(TapUi(Part(panel, "Container/nextLevel")));
+    EXPECT_TRUE(UIManager::Instance()->Check(UIType::LoadingPanel));
+    EXPECT_EQ(LevelManager::Instance()->GetCurLevelData()->levelNum, 2);
+    EXPECT_FALSE(MainUi::oepnHandler) << "straight into level 2, not through the menu";
+}
+
+TEST_F(HudCompleteTest, NextLevelNotYetPlayableLeadsToTheLevelSelection) {
+    CompletePanel* panel = Complete(10);
+    ASSERT_NE(panel, nullptr);
+    harness->Seconds(3.2f);
+    Record()->SetIsHavePass(false);  // level 2 waits for level 1 again
+    ASSERT_TRUE(TapUi(Part(panel, "Container/nextLevel")));
+    EXPECT_EQ(LevelManager::Instance()->GetCurLevelData()->levelNum, 1) << "level 2 is not opened";
     ASSERT_TRUE(MainUi::oepnHandler);
     UIManager::Instance()->ClearCurStack();
     MainUi::oepnHandler();

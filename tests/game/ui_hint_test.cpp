@@ -73,6 +73,33 @@ TEST_F(UiHintTest, CardsFollowHintOrderAndStoredUnlocks) {
     EXPECT_EQ(cards[0]->hintBgImage->sprite, cards[0]->noOpenSprite);
 }
 
+TEST_F(UiHintTest, EveryCardOfAPanelSetsItsHintInOneSizeThatFitsEveryLanguage) {
+    auto* lang = game::LanguageManager::Instance();
+    for (const auto& level : game::LevelDataManager::Instance()->allLevelDataList) {
+        SCOPED_TRACE("level " + std::to_string(level->levelNum));
+        game::LevelManager::Instance()->curLeveldata = level;
+        for (auto& hint : game::HintDataManager::Instance()->GetHintDataByLevel(level->id)) hint->SetUnlocked(true);
+        auto* p = OpenHints();
+        ASSERT_NE(p, nullptr);
+        auto cards = Cards(p);
+        ASSERT_FALSE(cards.empty());
+        EXPECT_GT(p->hintTextSize, 0);
+        for (auto* card : cards) {
+            eng::Text* desc = card->hintDesc;
+            EXPECT_EQ(desc->fontSize, p->hintTextSize);
+            EXPECT_FALSE(desc->resizeTextForBestFit) << "no card shrinks on its own";
+            auto record = lang->GetLanguageDataByKey("hint_desc_language" + std::to_string(card->curHintData->id));
+            ASSERT_NE(record, nullptr);
+            for (int t = 1; t <= 6; t++) {
+                desc->text = *record->TextOf(static_cast<game::LanguageType>(t));
+                EXPECT_TRUE(desc->layout().fits) << "hint " << card->curHintData->id << " in language " << t << " at size " << desc->fontSize;
+            }
+        }
+        p->CloseThis(nullptr);
+        harness->Frames(2);
+    }
+}
+
 TEST_F(UiHintTest, LevelWithoutHintsShowsAnEmptyList) {
     auto none = std::make_shared<game::LevelData>();
     none->id = 9999;
