@@ -180,6 +180,7 @@ LevelPreview::Setup LevelPreview::Configure(std::vector<std::string>& args) {
     LevelPreviewOptions o;
     std::string level, view, facing, scene;
     bool picture = false, counted = false, ownData = false, panel = false;
+    std::string panelKind;
     std::vector<std::string> kept;
     for (size_t i = 0; i < args.size(); i++) {
         const std::string& a = args[i];
@@ -198,6 +199,7 @@ LevelPreview::Setup LevelPreview::Configure(std::vector<std::string>& args) {
             if (a == "--frames") counted = true;
             if (a == "--data-dir") ownData = true;
             if (a == "--panel" || a == "--language") panel = true;  // the panel preview has its own store
+            if (a == "--panel" && hasValue) panelKind = args[i + 1];
             kept.push_back(a);
         }
     }
@@ -263,6 +265,8 @@ LevelPreview::Setup LevelPreview::Configure(std::vector<std::string>& args) {
     }
     o.quitWhenSettled = picture;
     if (panel) o.lingerFrames = 30;  // the panel opens over the settled level and shows itself
+    // The completion panel offers its way out and the next level after two seconds.
+    if (panelKind == "CompletePanel") o.lingerFrames = 60 * 4;
     if (!ownData && !panel && !UseTemporaryData()) {
         std::fprintf(stderr, "roomlock: no temporary folder for the preferences\n");
         return Setup::BadCommandLine;

@@ -18,6 +18,7 @@
 #include "game/data/LevelData.h"
 #include "game/data/LevelDataManager.h"
 #include "game/data/UserDataManager.h"
+#include "game/hud/EyesUi.h"
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -110,6 +111,9 @@ void CompletePanel::Awake() {
 }
 
 void CompletePanel::Start() {
+    // The panel's own counter, above its backdrop: the eyes just paid count up there.
+    if (auto* eyes = UiParts::Optional<EyesUi>(transform, "EyesUi"))
+        if (auto* user = UserDataManager::Instance()) eyes->CountFrom(user->CurEyeNum() - GetEyeNum);
     Invoke([this] { StartTween(); }, WAY_OUT_DELAY);
     if (auto* audio = AudioManager::Instance())
         audio->PlayVoice(AudioManager::FINISH, AudioType::Variable, nullptr, false, ClipType::Sound);

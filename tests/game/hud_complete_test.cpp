@@ -11,6 +11,7 @@
 #include "game/data/LevelData.h"
 #include "game/data/UserDataManager.h"
 #include "game/hud/CompletePanel.h"
+#include "game/hud/EyesUi.h"
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
 #include "game/native/AdsManager.h"
@@ -199,6 +200,25 @@ TEST_F(HudCompleteTest, NextLevelNotYetPlayableLeadsToTheLevelSelection) {
     UIManager::Instance()->ClearCurStack();
     MainUi::oepnHandler();
     EXPECT_TRUE(UIManager::Instance()->Check(UIType::SelectLevelPanel));
+}
+
+TEST_F(HudCompleteTest, ThePanelsOwnEyeCounterCountsThePaymentUpAboveItsBackdrop) {
+    CompletePanel* panel = Complete(10);
+    ASSERT_NE(panel, nullptr);
+    auto* eyes = PartAs<EyesUi>(panel, "EyesUi");
+    ASSERT_NE(eyes, nullptr);
+    EXPECT_LT(eyes->ShownEyeNum(), 2) << "starts from the balance before the reward";
+    harness->Seconds(0.5f);
+    EXPECT_GT(eyes->ShownEyeNum(), 0);
+    EXPECT_LT(eyes->ShownEyeNum(), 10);
+    harness->Seconds(0.6f);
+    EXPECT_EQ(PartAs<eng::Text>(eyes, "Text")->text, "10");
+
+    panel->ShowVedioComplete();  // the tripled reward climbs too
+    harness->Frame();
+    EXPECT_LT(eyes->ShownEyeNum(), 30);
+    harness->Seconds(1.1f);
+    EXPECT_EQ(eyes->ShownEyeNum(), 30);
 }
 
 }  // namespace

@@ -196,4 +196,16 @@ TEST_F(HudInventoryTest, EveryEyeCounterFollowsTheBalanceAtOnce) {
         EXPECT_EQ(PartAs<eng::Text>(counter->GetComponent<EyesUi>(), "Text")->text, "12");
 }
 
+TEST_F(HudInventoryTest, TheRowDrawsItsBoxOnlyWhileItHoldsAProp) {
+    // Empty, the bare box at the bottom read as a dialog with nothing to say.
+    auto* box = Part(hud, "gamePropList")->GetComponent<eng::Image>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->IsEnabled());
+    Give(Prop(2));
+    EXPECT_TRUE(box->IsEnabled());
+    ASSERT_TRUE(TapUi(Slot(0)->gameObject));
+    level->UseCurProp();
+    EXPECT_FALSE(box->IsEnabled());
+}
+
 }  // namespace
