@@ -70,6 +70,26 @@ TEST_F(StoryPanelsTest, AOneKeyStoryCompletesAdvancesFadesClosesAndRunsItsEndOnc
     EventDispatcher::Instance()->RemoveEventListenerAll(EventNameList::EndStoryBgPanel);
 }
 
+TEST_F(StoryPanelsTest, TheTapToGoOnCueWaitsForACompleteTextAndLeavesWithTheFade) {
+    auto* story = Open<StartBgPanel>(UIType::StartBgPanel);
+    story->SetData({"STORY_BG_1"}, nullptr);
+    eng::GameObject* cue = Part(story, "goOn");
+    ASSERT_NE(cue, nullptr);
+    EXPECT_EQ(cue->GetComponent<eng::Text>()->text, Lang("tap_to_go_on"));
+    harness->Frames(2);
+    EXPECT_FALSE(cue->IsActiveSelf()) << "hidden while the text is typed";
+    TapScreen();
+    harness->Frame();
+    EXPECT_TRUE(cue->IsActiveSelf());
+    // It pulses: its alpha moves while it waits.
+    float a0 = cue->GetComponent<eng::Text>()->GetAlpha();
+    harness->Seconds(0.6f);
+    EXPECT_NE(cue->GetComponent<eng::Text>()->GetAlpha(), a0);
+    TapScreen();
+    harness->Frame();
+    EXPECT_FALSE(cue->IsActiveSelf()) << "gone with the fade-out";
+}
+
 TEST_F(StoryPanelsTest, ClosingTheStoryLeavesThePanelBelowIt) {
     Open<GuidePanel>(UIType::GuidePanel);
     auto* story = Open<StartBgPanel>(UIType::StartBgPanel);
