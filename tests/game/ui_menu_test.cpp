@@ -16,6 +16,7 @@
 #include "game/data/ProductDataManager.h"
 #include "game/level/LevelManager.h"
 #include "game/native/DesktopPlugin.h"
+#include "game/ui/CreditsList.h"
 #include "game/ui/MainUi.h"
 #include "game/ui/OptionPanel.h"
 #include "game/ui/ScenesManager.h"
@@ -173,15 +174,31 @@ TEST_F(UiMenuTest, SwitchObjectsShowTheStateAndFlipIt) {
     EXPECT_EQ(s->bgmOff->GetComponentInChildren<eng::Text>(true)->text, "Off");
 }
 
-TEST_F(UiMenuTest, CreditsOpenFromTheSettingsAndShowText) {
+TEST_F(UiMenuTest, CreditsOpenFromTheSettingsAsAListByLicence) {
     auto* s = Open<game::SettingPanel>(UIType::SettingPanel);
     ASSERT_NE(s, nullptr);
     ASSERT_NE(s->creditsRoot, nullptr);
     EXPECT_FALSE(s->creditsRoot->IsActiveSelf());
     ASSERT_TRUE(TapUi(s->creditsBtn));
     EXPECT_TRUE(s->creditsRoot->IsActiveSelf());
-    auto* text = s->creditsRoot->transform()->Find("Scroll View/Viewport/Content/Text")->gameObject->GetComponent<eng::Text>();
-    EXPECT_FALSE(text->text.empty());
+    eng::Transform* content = s->creditsRoot->transform()->Find("Scroll View/Viewport/Content");
+    EXPECT_EQ(content->Find("Text")->gameObject->GetComponent<eng::Text>()->text, lang->GetLanguageByKey("credits_intro"));
+    // One heading per licence, each followed by its works; the shipped furniture under its own.
+    std::vector<std::string> headings;
+    std::string under;  // the heading the Scopia door is listed under
+    int doors = 0;
+    for (int i = 0; i < content->childCount(); i++) {
+        eng::GameObject* row = content->GetChild(i)->gameObject;
+        const std::string& text = row->GetComponent<eng::Text>()->text;
+        if (row->name == "licence") headings.push_back(text);
+        if (row->name == "work" && text == "Door  \u2014  Scopia") doors++, under = headings.back();
+    }
+    std::vector<std::string> expected;
+    for (const auto& g : game::CreditsList::Load()) expected.push_back(g.licence);
+    EXPECT_EQ(headings, expected);
+    EXPECT_GE(headings.size(), 3u) << "CC BY, CC BY US, public domain at least";
+    EXPECT_EQ(doors, 1) << "two door models of one author are one line";
+    EXPECT_EQ(under, "Creative Commons Attribution 3.0 Unported (CC BY 3.0)");
     ASSERT_TRUE(TapUi(s->creditsRoot->transform()->Find("closeBtn")->gameObject));
     EXPECT_FALSE(s->creditsRoot->IsActiveSelf());
     EXPECT_EQ(ui->PeekUi()->type, UIType::SettingPanel);
