@@ -80,6 +80,7 @@ void SettingPanel::RefreshText() {
     UiParts::SetText(curLanguage, UiParts::Lang(LanguageManager::LANGUAGE_DESC));
     UiParts::SetText(feedBackText, UiParts::Lang(LanguageManager::FEED_BACK));
     if (creditsBtn) UiParts::SetText(creditsBtn->GetComponentInChildren<eng::Text>(true), UiParts::Lang("credits"));
+    UiParts::SetText(creditsIntro, UiParts::Lang(CREDITS_INTRO));
 }
 
 void SettingPanel::ApplyLanguage(int value) {
@@ -135,6 +136,7 @@ void SettingPanel::FillCredits() {
         t->color = color;
     };
     const eng::Color heading(0.93f, 0.66f, 0.27f, 1), plain = row->color, dim(0.72f, 0.69f, 0.64f, 1);
+    creditsIntro = row;
     row->text = UiParts::Lang(CREDITS_INTRO);
     for (const CreditGroup& g : CreditsList::Load()) {
         add(" ", row->fontSize / 2, eng::FontStyle::Normal, plain, "gap");

@@ -30,6 +30,7 @@ public:
     static constexpr const char* CREDITS_INTRO = "credits_intro";
     eng::GameObject* creditsBtn = nullptr;
     eng::GameObject* creditsRoot = nullptr;
+    eng::Text* creditsIntro = nullptr;  // the list's first row, in the player's language
 
     void RefreshVoiceUi();
     void RefreshText();
