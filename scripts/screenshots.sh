@@ -38,6 +38,7 @@ done
 for lang in ENGLISH CHINESE; do
   shot SettingPanel menu "$lang" 1920x1080 Credits || failed=1
   shot HintPanel level "$lang" 1920x1080 ensurePurchase || failed=1
+  shot HintPanel level "$lang" 1920x1080 unlocked || failed=1
 done
 for size in 2340x1080 1280x720 1024x768; do
   for p in "${menu_panels[@]}" OptionPanel HintPanel; do
