@@ -265,7 +265,7 @@ LevelPreview::Setup LevelPreview::Configure(std::vector<std::string>& args) {
     }
     o.quitWhenSettled = picture;
     if (panel) o.lingerFrames = 30;  // the panel opens over the settled level and shows itself
-    // The completion panel offers its way out and the next level after two seconds.
+    // The completion panel offers its way out after two seconds.
     if (panelKind == "CompletePanel") o.lingerFrames = 60 * 4;
     if (!ownData && !panel && !UseTemporaryData()) {
         std::fprintf(stderr, "roomlock: no temporary folder for the preferences\n");

@@ -6,9 +6,7 @@
 #include "engine/serialize/FieldIO.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/audio/AudioManager.h"
@@ -16,7 +14,6 @@
 #include "game/core/TimeTools.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/LevelData.h"
-#include "game/data/LevelDataManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/hud/EyesUi.h"
 #include "game/level/LevelBaseControl.h"
@@ -26,8 +23,8 @@
 #include "game/native/SDK.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/MainUi.h"
-#include "game/ui/MenuServices.h"
 #include "game/ui/ScenesManager.h"
+#include "game/ui/SelectLevelPanel.h"
 #include "game/ui/UIEventListener.h"
 #include "game/ui/UIManager.h"
 
@@ -38,8 +35,6 @@ constexpr int LATER_COMPLETION_EYES = 2;
 constexpr float WAY_OUT_DELAY = 2;      // seconds before the way out shows
 constexpr float WAY_OUT_FADE = 1;       // seconds of its fade-in
 constexpr float TRIPLE_COUNT_RATE = 2;  // the figure climbs by 2 x GetEyeNum a second: one second to 3x
-
-constexpr const char* NEXT_LEVEL = "next_level";
 
 std::string Lang(const char* key) { return UiParts::Lang(key); }
 }  // namespace
@@ -95,15 +90,6 @@ void CompletePanel::Awake() {
         UIEventListener::Get(noThanks->gameObject, false)->onClick = [this](eng::GameObject* o) { OnClickNoThanks(o); };
         noThanks->gameObject->SetActive(false);
     }
-    nextLevelBtn = UiParts::OptionalObject(c, "nextLevel");
-    if (nextLevelBtn) {
-        UIEventListener::Get(nextLevelBtn, true)->onClick = [this](eng::GameObject* o) { OnClickNextLevel(o); };
-        if (auto* t = UiParts::Optional<eng::Text>(nextLevelBtn->transform(), "Text")) t->text = Lang(NEXT_LEVEL);
-        nextLevelBtn->SetActive(false);
-        // After the last level the way out stands alone, in the middle.
-        if (!NextLevelData() && noThanks)
-            if (auto* rt = noThanks->rectTransform()) rt->anchoredPosition.x = 0;
-    }
     if (!rewardNumText || !adBtn || !noThanks)
         eng::Log::Error("CompletePanel: needs \"Container\" with \"rewardText/Text\", \"adButton\" and \"no,thanks\"");
     // Paid here rather than before the first frame, inside the same commit as the passed flag.
@@ -121,14 +107,6 @@ void CompletePanel::Start() {
 }
 
 void CompletePanel::StartTween() {
-    // After the last level there is no next one: only the way out.
-    if (nextLevelBtn && NextLevelData()) {
-        nextLevelBtn->SetActive(true);
-        if (auto* group = nextLevelBtn->GetComponent<eng::CanvasGroup>()) {
-            group->alpha = 0;
-            eng::tween::DOFade(group, 1.0f, WAY_OUT_FADE)->SetLink(this);
-        }
-    }
     if (!noThanks) return;
     noThanks->gameObject->SetActive(true);
     eng::tween::DOFade(noThanks, 1.0f, WAY_OUT_FADE)->SetLink(this);
@@ -167,24 +145,12 @@ void CompletePanel::Update() {
 }
 
 void CompletePanel::OnClickNoThanks(eng::GameObject*) {
+    // The selection opens on the level to play next, its start button pulsing.
     MainUi::RegistOpenHandler([] {
-        if (auto* ui = UIManager::Instance()) ui->CreateUI(UIType::SelectLevelPanel);
+        if (auto* ui = UIManager::Instance())
+            if (auto* select = ui->CreateUIAs<SelectLevelPanel>(UIType::SelectLevelPanel)) select->ShowAfterLevel();
     });
     if (auto* scenes = ScenesManager::Instance()) scenes->LoadScene(ScenesManager::START_SCENE);
-}
-
-std::shared_ptr<LevelData> CompletePanel::NextLevelData() const {
-    auto* levels = LevelManager::Instance();
-    std::shared_ptr<LevelData> level = levels ? levels->GetCurLevelData() : nullptr;
-    auto* table = LevelDataManager::Instance();
-    return level && table ? table->GetLevelDataByLevelNum(level->levelNum + 1) : nullptr;
-}
-
-void CompletePanel::OnClickNextLevel(eng::GameObject* obj) {
-    std::shared_ptr<LevelData> next = NextLevelData();
-    // Not yet playable (or gone): the level selection, where it can be unlocked.
-    if (!next || !next->IsCanPlay()) return OnClickNoThanks(obj);
-    MenuServices::PlayInLevel(next);
 }
 
 ENG_REGISTER_COMPONENT(CompletePanel, UIBase, ENG_FIELD(CompletePanel, GetEyeNum));

@@ -2,11 +2,7 @@
 // CompletePanel: the result screen of a level: number, time, memorials and the eye reward.
 // It stores the passed flag and the fastest time, pays the reward at once, offers one rewarded
 // video that triples it (the figure counts up for a second; the eyes are paid at once), and
-// after 2 seconds fades in the way out, which loads "start" and opens the level selection, and
-// the next-level button "Container/nextLevel" (absent after the last level), which opens the
-// next level as the level selection would, or the level selection while it is not yet playable.
-#include <memory>
-
+// after 2 seconds fades in the way out, which loads "start" and opens the level selection.
 #include "game/ui/UIBase.h"
 
 namespace eng {
@@ -14,8 +10,6 @@ class Text;
 }
 
 namespace game {
-
-struct LevelData;
 
 class CompletePanel : public UIBase {
 public:
@@ -26,9 +20,6 @@ public:
     void ShowVedioComplete();
     // The way out: the level selection opens over the next main menu.
     void OnClickNoThanks(eng::GameObject* obj);
-    void OnClickNextLevel(eng::GameObject* obj);
-    // The record after the current level, or null after the last one.
-    std::shared_ptr<LevelData> NextLevelData() const;
 
     float EyeNumer() const { return eyeNumer; }
     bool IsStartTweenNum() const { return isStartTweenNum; }
@@ -41,7 +32,6 @@ protected:
 private:
     float eyeNumer = 0;                  // the reward figure while it counts up
     eng::Text* noThanks = nullptr;       // "Container/no,thanks"
-    eng::GameObject* nextLevelBtn = nullptr;  // "Container/nextLevel", shown with the way out
     eng::GameObject* adBtn = nullptr;    // "Container/adButton"
     eng::Text* rewardNumText = nullptr;  // "Container/rewardText/Text"
     bool isStartTweenNum = false;

@@ -1,6 +1,8 @@
 #include "game/ui/SelectLevelUi.h"
 
+#include "engine/scene/Transform.h"
 #include "engine/serialize/FieldIO.h"
+#include "engine/tween/ValueTween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/AtlasManager.h"
@@ -13,6 +15,12 @@
 #include "game/ui/UiParts.h"
 
 namespace game {
+
+namespace {
+constexpr float PULSE_SECONDS = 0.7f;   // one way of the pulse
+constexpr float PULSE_SCALE = 0.07f;    // the button grows by up to 7%
+constexpr float PULSE_BRIGHTEN = 0.3f;  // and its picture brightens by up to 30%
+}  // namespace
 
 void SelectLevelUi::Awake() {
     titleText = UiParts::Get<eng::Text>(transform, "title", "text");
@@ -81,6 +89,42 @@ void SelectLevelUi::ShowVideoComplete() {
     curLevelData->SetLastLevelPass();
     RefreshUi();
     if (SelectLevelPanel* panel = selectLevelPanel.Get()) panel->RefreshNextUi(this);
+}
+
+void SelectLevelUi::StartBtnPulse() {
+    if (!startBtn || IsStartBtnPulsing()) return;
+    eng::Transform* button = startBtn->transform();
+    eng::Image* image = startBtn->GetComponent<eng::Image>();
+    if (image) startBtnColor = image->color;
+    const eng::Color base = startBtnColor;
+    auto phase = std::make_shared<float>(0.0f);
+    startBtnPulse = eng::tween::To<float>(
+        button, [phase] { return *phase; },
+        [phase, button, image, base](float p) {
+            *phase = p;
+            button->SetLocalScale(eng::Vec3(1 + PULSE_SCALE * p, 1 + PULSE_SCALE * p, 1));
+            if (image) {
+                float k = 1 + PULSE_BRIGHTEN * p;
+                image->color = eng::Color(base.r * k, base.g * k, base.b * k, base.a);
+            }
+        },
+        1.0f, PULSE_SECONDS);
+    startBtnPulse->SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo).SetLink(this);
+}
+
+void SelectLevelUi::StopBtnPulse() {
+    if (!startBtnPulse) return;
+    startBtnPulse->Kill();
+    startBtnPulse.reset();
+    if (!startBtn) return;
+    startBtn->transform()->SetLocalScale(eng::Vec3(1));
+    if (auto* image = startBtn->GetComponent<eng::Image>()) image->color = startBtnColor;
+}
+
+bool SelectLevelUi::IsStartBtnPulsing() const { return startBtnPulse && startBtnPulse->IsActive(); }
+
+void SelectLevelUi::OnDestroy() {
+    if (startBtnPulse) startBtnPulse->Kill();
 }
 
 ENG_REGISTER_COMPONENT(SelectLevelUi, ENG_NO_BASE);

@@ -1,14 +1,17 @@
 #pragma once
 // SelectLevelUi: one card of the level selection: number, name, the two records and a start
-// or video-unlock button depending on the level's state.
+// or video-unlock button depending on the level's state. The start button of the level to play
+// next can pulse (a gentle swell and brightening) to show where to go on.
 #include <memory>
 #include <vector>
 
+#include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
 class Image;
 class Text;
+class Tween;
 }  // namespace eng
 
 namespace game {
@@ -39,9 +42,19 @@ public:
     void OnClickAdUnlock(eng::GameObject* obj);
     void ShowVideoComplete();
 
+    // The pulse of the start button; stopping puts its scale and colour back.
+    void StartBtnPulse();
+    void StopBtnPulse();
+    bool IsStartBtnPulsing() const;
+
 protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
+
+private:
+    std::shared_ptr<eng::Tween> startBtnPulse;
+    eng::Color startBtnColor;  // the button image's own colour, under the pulse
 };
 
 }  // namespace game

@@ -1,6 +1,9 @@
 // The completion panel: passed flag, fastest time, memorial icons, the reward and its tripling
-// by a watched video, the way out and the next-level action.
+// by a watched video, and the way out to the level selection, which opens on the level to play
+// next with its start button pulsing.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
@@ -18,6 +21,7 @@
 #include "game/native/DesktopPlugin.h"
 #include "game/native/SDK.h"
 #include "game/ui/MainUi.h"
+#include "game/ui/UIEventListener.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/hud_env.h"
 
@@ -158,48 +162,18 @@ TEST_F(HudCompleteTest, TheWayOutWaitsTwoSecondsThenLeadsToTheLevelSelectionOver
     EXPECT_TRUE(UIManager::Instance()->Check(UIType::SelectLevelPanel));
 }
 
-TEST_F(HudCompleteTest, NextLevelComesWithTheWayOutAndIsAbsentAfterTheLastLevel) {
-    struct Case {
-        int record;
-        bool offered;
-    };
-    for (Case c : {Case{1, true}, Case{9, true}, Case{10, false}}) {
-        SCOPED_TRACE(c.record);
-        CompletePanel* panel = Complete(10, 0, c.record);
+TEST_F(HudCompleteTest, OnceTheWayOutShowsThePanelAnswersOnlyTheAdvertAndTheWayOutNoNextLevel) {
+    for (int record : {1, 9}) {
+        SCOPED_TRACE(record);
+        CompletePanel* panel = Complete(10, 0, record);
         ASSERT_NE(panel, nullptr);
-        eng::GameObject* next = Part(panel, "Container/nextLevel");
-        ASSERT_NE(next, nullptr);
-        EXPECT_FALSE(next->IsActiveSelf()) << "not in the first two seconds";
         harness->Seconds(3.2f);
-        EXPECT_EQ(next->IsActiveSelf(), c.offered);
-        EXPECT_EQ(PartAs<eng::Text>(panel, "Container/nextLevel/Text")->text, Lang("next_level"));
-        auto* way = PartAs<eng::Text>(panel, "Container/no,thanks");
-        EXPECT_TRUE(way->gameObject->IsActiveSelf());
-        EXPECT_EQ(way->rectTransform()->anchoredPosition.x == 0, !c.offered) << "alone, the way out is centred";
+        std::vector<std::string> taps;  // what a finger can tap on the shown panel
+        for (UIEventListener* l : panel->gameObject->GetComponentsInChildren<UIEventListener>())
+            if (l->onClick) taps.push_back(l->gameObject->name);
+        std::sort(taps.begin(), taps.end());
+        EXPECT_EQ(taps, (std::vector<std::string>{"adButton", "no,thanks"}));
     }
-}
-
-TEST_F(HudCompleteTest, NextLevelOpensTheFollowingLevelAsTheLevelSelectionWould) {
-    CompletePanel* panel = Complete(10);
-    ASSERT_NE(panel, nullptr);
-    harness->Seconds(3.2f);
-    ASSERT_TRUE(TapUi(Part(panel, "Container/nextLevel")));
-    EXPECT_TRUE(UIManager::Instance()->Check(UIType::LoadingPanel));
-    EXPECT_EQ(LevelManager::Instance()->GetCurLevelData()->levelNum, 2);
-    EXPECT_FALSE(MainUi::oepnHandler) << "straight into level 2, not through the menu";
-}
-
-TEST_F(HudCompleteTest, NextLevelNotYetPlayableLeadsToTheLevelSelection) {
-    CompletePanel* panel = Complete(10);
-    ASSERT_NE(panel, nullptr);
-    harness->Seconds(3.2f);
-    Record()->SetIsHavePass(false);  // level 2 waits for level 1 again
-    ASSERT_TRUE(TapUi(Part(panel, "Container/nextLevel")));
-    EXPECT_EQ(LevelManager::Instance()->GetCurLevelData()->levelNum, 1) << "level 2 is not opened";
-    ASSERT_TRUE(MainUi::oepnHandler);
-    UIManager::Instance()->ClearCurStack();
-    MainUi::oepnHandler();
-    EXPECT_TRUE(UIManager::Instance()->Check(UIType::SelectLevelPanel));
 }
 
 TEST_F(HudCompleteTest, ThePanelsOwnEyeCounterCountsThePaymentUpAboveItsBackdrop) {

@@ -96,7 +96,7 @@ protected:
         harness->Seconds(2.8f);
         Take(R1 + "walls/wall1/Object026/strange_sculpture_props");
         Back();
-        Take(R1 + "Container/polaroid_photo_props");
+        Take(R1 + "Container/instant_photo_props");
         Turn(1);
         AlignProjection();
         ASSERT_TRUE(L6()->isDarkGateOpen);
