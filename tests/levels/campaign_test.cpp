@@ -191,6 +191,10 @@ TEST_F(CampaignTest, AFreshInstallPlaysEveryLevelInOrderToTheClosingStoryWithThe
     std::map<int, std::vector<std::string>> expectedStories = {{1, {Plain(Lang(game::LanguageManager::STORY_BG_1))}},
                                                                {LEVELS, {Plain(Lang(game::LanguageManager::STORY_BG_2))}}};
     EXPECT_EQ(stories, expectedStories);
+    std::vector<std::string> told;
+    for (auto& l : player.log.lines)
+        if (auto at = l.find("story: "); at != std::string::npos) told.push_back(l.substr(at + 7));
+    EXPECT_EQ(told, (std::vector<std::string>{"STORY_BG_1", "STORY_BG_2"})) << "the replay's own lines name both stories";
     EXPECT_TRUE(IsOpen(game::UIType::SelectLevelPanel)) << "the campaign ends on the level selection";
 }
 
