@@ -169,7 +169,8 @@ TEST_F(CampaignTest, AFreshInstallPlaysEveryLevelInOrderToTheClosingStoryWithThe
     for (auto& l : player.log.lines)
         if (l.rfind("replay line", 0) == 0) ADD_FAILURE() << l;
     EXPECT_TRUE(player.Done()) << "the campaign did not reach its end";
-    EXPECT_EQ(player.Failures(), 0);
+    EXPECT_EQ(player.Failures(), 0) << "the campaign is made of the level replays: after one of them changed, "
+                                       "remake it with scripts/campaign_replay.py";
 
     std::vector<int> inOrder;
     for (int k = 1; k <= LEVELS; k++) inOrder.push_back(k);
