@@ -557,7 +557,7 @@ void RenderShadowMap() {
     if (!sh.light) return;
     Program* p = GetProgram("shadow");
     if (!p) return;
-    int size = std::clamp(s.options.shadowMapSize, 256, 8192);
+    int size = std::clamp(s.options.shadowMapSize > 0 ? s.options.shadowMapSize : GetCaps().software ? 1024 : 2048, 256, 8192);
     uint64_t signature = ShadowSignature(*sh.light, size);
     if (previous == sh.light && signature == sh.signature && sh.tex) {
         sh.on = true;
