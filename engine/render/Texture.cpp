@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include <stb_image.h>
@@ -40,6 +41,10 @@ public:
         return *pool;
     }
     void Run(std::function<void()> fn) {
+        if (threads_ == 0) {
+            fn();  // no threads on this platform: decoded here and now
+            return;
+        }
         {
             std::lock_guard lock(mutex_);
             queue_.push_back(std::move(fn));
@@ -50,7 +55,14 @@ public:
 private:
     DecodePool() {
         unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
-        for (unsigned i = 0; i < n; i++) std::thread([this] { Work(); }).detach();
+        for (unsigned i = 0; i < n; i++) {
+            try {
+                std::thread([this] { Work(); }).detach();
+                threads_++;
+            } catch (const std::system_error&) {
+                break;  // a platform without threads (or out of them)
+            }
+        }
     }
     void Work() {
         for (;;) {
@@ -67,6 +79,7 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<std::function<void()>> queue_;
+    unsigned threads_ = 0;
 };
 
 void Decode(const std::string& file, DecodeJob& job) {
