@@ -1,5 +1,6 @@
 #include "game/replay/ReplayPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -158,7 +159,8 @@ void ReplayPlayer::Start(const ReplayCommand& c) {
         case K::Drag:
             point = c.a;
             eng::Input::FeedTouch(REPLAY_FINGER, eng::TouchPhase::Began, point);
-            left = c.frames;
+            current.frames = std::max(1, static_cast<int>(std::lround(c.frames * script.fileStep / script.frameStep)));
+            left = current.frames;
             pending = Pending::Drag;
             break;
         case K::Key: {
