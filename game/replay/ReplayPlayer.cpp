@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Engine.h"
@@ -120,7 +121,12 @@ bool ReplayPlayer::ScreenPointOfUi(const std::string& path, eng::Vec2& out, std:
         why = "\"" + path + "\" is not a UI element";
         return false;
     }
-    return true;
+    // A button scrolled out of its list or under another panel is not there for a player's finger.
+    eng::GameObject* hit = eng::EventSystem::RaycastObject(out);
+    for (eng::GameObject* o = hit; o; o = o->Parent())
+        if (o == t->gameObject) return true;
+    why = "\"" + path + "\" is covered or out of view (a tap there hits " + (hit ? "\"" + hit->name + "\"" : std::string("nothing")) + ")";
+    return false;
 }
 
 void ReplayPlayer::Fail(const ReplayCommand& c, const std::string& why) {
