@@ -24,6 +24,7 @@ void StartBgPanel::Awake() {
 }
 
 void StartBgPanel::SetData(std::vector<std::string> typeKeys, std::function<void()> endHandler) {
+    storyKeys = typeKeys;
     curTypeKeys = std::move(typeKeys);
     this->endHandler = std::move(endHandler);
 }
