@@ -15,6 +15,7 @@
 #include "game/app/ContentCheck.h"
 #include "game/app/LevelPreview.h"
 #include "game/app/PanelPreview.h"
+#include "game/app/VideoPreview.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ constexpr OptionInfo kOptions[] = {
     {"--record", "FILE", "write what you do as a replay file"},
     {"--panel", "KIND", "a picture of one panel (with --screenshot)"},
     {"--show", "PATH", "with --panel: a part of the panel to switch on"},
+    {"--video", "NAME", "play a story video (story1, story2) over the main menu, then exit"},
     {"--help", nullptr, "this text (also -h)"},
 };
 
@@ -165,6 +167,8 @@ int main(int argc, char** argv) {
         case game::LevelPreview::Setup::NotBuilt: return 1;
         default: break;
     }
+    // --video NAME: a story video in its panel, which no flow of the game opens.
+    if (game::VideoPreview::Configure(args) == game::VideoPreview::Setup::BadCommandLine) return badValue();
     StoreLanguageChoice(argc, argv);
     std::vector<char*> appArgv;
     for (auto& a : args) appArgv.push_back(a.data());

@@ -23,7 +23,7 @@ float ShadowFactor(vec3 worldPos, vec3 n) {
     vec4 p = u_shadowMatrix * vec4(worldPos + n * 0.015, 1.0);
     p.xyz /= p.w;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    // One compare, filtered over 2×2 texels by the sampler: soft enough at 2048², and cheap
+    // One compare, filtered over 2×2 texels by the sampler: soft enough at 1024²-2048², and cheap
     // where the rasteriser is software.
     return texture(u_shadowMap, vec3(p.xy, p.z - 0.0008));
 }
@@ -57,6 +57,9 @@ vec3 Shade(vec3 albedo, vec3 worldPos, vec3 n, float roughness, float metallic) 
     vec3 mirrored = Environment(reflect(-v, n), roughness) * EnvFresnel(f0, dot(n, v), roughness);
     color += mix(u_ambient * hemi * f0 * metallic, mirrored, 1.0 - clamp(roughness, 0.0, 1.0));
 
+    // One light at most has the shadow map: its factor is taken once, not in every pass of the
+    // loop (a software rasteriser runs the loop's untaken branches too).
+    float shadow = u_shadowOn != 0 ? ShadowFactor(worldPos, n) : 1.0;
     for (int i = 0; i < MAX_LIGHTS; i++) {
         if (i >= u_lightCount) break;
         vec3 l;
@@ -74,7 +77,7 @@ vec3 Shade(vec3 albedo, vec3 worldPos, vec3 n, float roughness, float metallic) 
         }
         float ndl = dot(n, l);
         if (ndl <= 0.0 || atten <= 0.0) continue;
-        if (u_shadowOn != 0 && u_lightExtra[i].y > 0.5) atten *= ShadowFactor(worldPos, n);
+        if (u_lightExtra[i].y > 0.5) atten *= shadow;
         vec3 h = normalize(l + v);
         float specular = pow(max(dot(n, h), 0.0), shininess) * specNorm;
         color += u_lightColor[i].rgb * (atten * ndl) * (diffuse + f0 * specular);

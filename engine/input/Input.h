@@ -23,6 +23,10 @@ struct Touch {
     bool synthetic = false; // part of a wheel or trackpad pinch
 };
 
+// A drag turns things by its distance, not by its speed: handlers that scale a frame's movement
+// multiply by this fixed step instead of the frame time, so 30 and 60 frames a second turn alike.
+inline constexpr float DRAG_REFERENCE_STEP = 1.0f / 60.0f;
+
 enum class Key { Unknown, Escape, F11, Enter, Backspace, Left, Right, Up, Down, Space, Tab, Delete, Home, End };
 
 class Input {

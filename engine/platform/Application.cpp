@@ -232,6 +232,7 @@ int RunApplication(const AppConfig& config) {
         window.Close();
         return 1;
     }
+    Texture::decodeInParallel = true;  // images decode on workers while the scene loads
     UpdateScreen();
     Screen::SetDpi(window.Dpi());
     int code = 0;
@@ -266,6 +267,7 @@ int RunApplication(const AppConfig& config) {
     Engine::ResetWorld();
     Renderer::Shutdown();
     window.Close();
+    Texture::decodeInParallel = false;
     return code;
 }
 

@@ -24,7 +24,9 @@ struct RendererOptions {
     // 0: 4x on graphics hardware, off on a software rasteriser (where it was a third of the
     // frame); otherwise clamped to what the driver supports, 1 turning it off.
     int msaaSamples = 0;
-    int shadowMapSize = 2048;   // texels per side
+    // Texels per side; 0: 2048 on graphics hardware, 1024 on a software rasteriser (where the
+    // depth pass of the larger map was a sixth of the first frame; the soft edge looks the same).
+    int shadowMapSize = 0;
 };
 
 class Renderer {

@@ -4,7 +4,13 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include <stb_image.h>
 
@@ -14,7 +20,84 @@
 
 namespace eng {
 
+// One image being decoded on the pool; the worker fills it, EnsurePixels takes it.
+struct DecodeJob {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    std::string error;
+};
+
 namespace {
+
+// A few threads that decode images. Never destroyed: a worker may still be decoding at exit,
+// and it touches nothing but its job.
+class DecodePool {
+public:
+    static DecodePool& Get() {
+        static DecodePool* pool = new DecodePool;
+        return *pool;
+    }
+    void Run(std::function<void()> fn) {
+        if (threads_ == 0) {
+            fn();  // no threads on this platform: decoded here and now
+            return;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(fn));
+        }
+        cv_.notify_one();
+    }
+
+private:
+    DecodePool() {
+        unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
+        for (unsigned i = 0; i < n; i++) {
+            try {
+                std::thread([this] { Work(); }).detach();
+                threads_++;
+            } catch (const std::system_error&) {
+                break;  // a platform without threads (or out of them)
+            }
+        }
+    }
+    void Work() {
+        for (;;) {
+            std::function<void()> fn;
+            {
+                std::unique_lock lock(mutex_);
+                cv_.wait(lock, [this] { return !queue_.empty(); });
+                fn = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            fn();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<std::function<void()>> queue_;
+    unsigned threads_ = 0;
+};
+
+void Decode(const std::string& file, DecodeJob& job) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    std::lock_guard lock(job.mutex);
+    if (data) {
+        job.pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        job.width = w;
+        job.height = h;
+        stbi_image_free(data);
+    } else {
+        job.error = stbi_failure_reason() ? stbi_failure_reason() : "unknown error";
+    }
+    job.done = true;
+    job.cv.notify_all();
+}
+
 // The formats we ship (PNG, and JPEG from the furniture archives) by their first bytes: stb
 // would also take a TGA, whose header says nothing trustworthy, under any name.
 bool IsShippedImageFormat(const std::string& file) {
@@ -43,11 +126,16 @@ std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& file) {
         Log::Error("cannot decode image '%s': %dx%d is beyond %dx%d", file.c_str(), w, h, MAX_SIZE, MAX_SIZE);
         return nullptr;
     }
-    if (decodeLater) {
+    if (decodeLater || decodeInParallel) {
         auto t = std::make_shared<Texture>();
         t->width = w;
         t->height = h;
         t->file = file;
+        if (decodeInParallel && !decodeLater) {
+            auto job = std::make_shared<DecodeJob>();
+            t->job_ = job;
+            DecodePool::Get().Run([job, file] { Decode(file, *job); });
+        }
         return t;
     }
     stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
@@ -62,6 +150,17 @@ std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& file) {
 }
 
 bool Texture::EnsurePixels() {
+    if (job_) {
+        auto job = std::move(job_);
+        std::unique_lock lock(job->mutex);
+        job->cv.wait(lock, [&] { return job->done; });
+        if (job->pixels.empty() || job->width != width || job->height != height) {
+            Log::Error("cannot decode image '%s': %s", file.c_str(), job->pixels.empty() ? job->error.c_str() : "its size changed");
+            return false;
+        }
+        pixels = std::move(job->pixels);
+        return true;
+    }
     if (!pixels.empty() || file.empty()) return true;
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
@@ -184,6 +283,54 @@ std::shared_ptr<Texture> Texture::White() {
         return t;
     }();
     return white;
+}
+
+}  // namespace eng
+
+namespace eng {
+
+int Texture::PowerOfTwoAtLeast(int n) {
+    int p = 1;
+    while (p < n && p < MAX_SIZE) p *= 2;
+    return p;
+}
+
+void Texture::Resample(const uint8_t* src, int w, int h, int nw, int nh, bool srgb, bool repeat, std::vector<uint8_t>& out) {
+    out.resize(static_cast<size_t>(nw) * nh * 4);
+    const SrgbTables& t = Srgb();
+    // Texel centres of the new picture in the old one; the neighbours across an edge are the
+    // other side's texels when the texture repeats, the edge's own when it is clamped.
+    auto wrap = [repeat](int i, int n) { return repeat ? (i % n + n) % n : std::clamp(i, 0, n - 1); };
+    std::vector<int> xs0(nw), xs1(nw);
+    std::vector<float> fx(nw);
+    for (int x = 0; x < nw; x++) {
+        float sx = (x + 0.5f) * w / nw - 0.5f;
+        int x0 = static_cast<int>(std::floor(sx));
+        fx[x] = sx - x0;
+        xs0[x] = wrap(x0, w) * 4;
+        xs1[x] = wrap(x0 + 1, w) * 4;
+    }
+    for (int y = 0; y < nh; y++) {
+        float sy = (y + 0.5f) * h / nh - 0.5f;
+        int y0 = static_cast<int>(std::floor(sy));
+        float fy = sy - y0;
+        const uint8_t* r0 = src + static_cast<size_t>(wrap(y0, h)) * w * 4;
+        const uint8_t* r1 = src + static_cast<size_t>(wrap(y0 + 1, h)) * w * 4;
+        uint8_t* d = out.data() + static_cast<size_t>(y) * nw * 4;
+        for (int x = 0; x < nw; x++, d += 4) {
+            float a = (1 - fx[x]) * (1 - fy), b = fx[x] * (1 - fy), c = (1 - fx[x]) * fy, e = fx[x] * fy;
+            const uint8_t *p00 = r0 + xs0[x], *p10 = r0 + xs1[x], *p01 = r1 + xs0[x], *p11 = r1 + xs1[x];
+            for (int k = 0; k < 4; k++) {
+                if (srgb && k < 3) {
+                    float l = a * t.toLinear[p00[k]] + b * t.toLinear[p10[k]] + c * t.toLinear[p01[k]] + e * t.toLinear[p11[k]];
+                    d[k] = t.fromLinear[std::clamp(static_cast<int>(l * 4095.0f + 0.5f), 0, 4095)];
+                } else {
+                    float v = a * p00[k] + b * p10[k] + c * p01[k] + e * p11[k];
+                    d[k] = static_cast<uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
+                }
+            }
+        }
+    }
 }
 
 }  // namespace eng

@@ -3,7 +3,9 @@
 // again after MarkDirty). Loading decodes on any thread; GPU work happens on the main thread.
 // A texture decoded from a file drops its pixels once uploaded and decodes them again if they
 // are wanted (EnsurePixels); in a run without graphics (decodeLater) it is not decoded at all
-// until then.
+// until then. With decodeInParallel (the game's drawn runs) loading reads only the size and
+// hands the decoding to a pool of worker threads, so a scene's images decode side by side
+// while the rest of it loads; EnsurePixels (the renderer, before the upload) waits for them.
 // Resource paths name PNG or JPEG files ("Textures/wood" → Textures/wood.png).
 #include <cstdint>
 #include <memory>
@@ -38,6 +40,9 @@ public:
     // After an upload: a file's pixels never changed in code are dropped.
     void ReleasePixels();
     static inline bool decodeLater = false;
+    static inline bool decodeInParallel = false;
+    // Whether the pixels are still being decoded on a worker.
+    bool decoding() const { return job_ != nullptr; }
 
     static std::vector<std::string> Extensions() { return {".png", ".jpg", ".jpeg"}; }
     static constexpr int MAX_SIZE = 8192;  // pixels per side; larger is a damaged or foreign file
@@ -51,6 +56,12 @@ public:
     // block (colour averaged in linear light when srgb). Made on the CPU: a software driver's
     // glGenerateMipmap compiles a blit shader per texture and was most of the first frame.
     static void Downsample(const uint8_t* rgba, int w, int h, bool srgb, std::vector<uint8_t>& out);
+
+    // The smallest power of two not below n (at most MAX_SIZE).
+    static int PowerOfTwoAtLeast(int n);
+    // The picture scaled to nw x nh with bilinear filtering (colour in linear light when srgb);
+    // across an edge it reads the other side when repeat, the edge itself otherwise.
+    static void Resample(const uint8_t* rgba, int w, int h, int nw, int nh, bool srgb, bool repeat, std::vector<uint8_t>& out);
 
     int BytesPerPixel() const { return format == TextureFormat::Coverage8 ? 1 : 4; }
 
@@ -66,6 +77,9 @@ public:
     };
     Rect dirty;  // changed since the last upload (by rectangles)
     std::shared_ptr<void> gpu;  // the renderer's handle
+
+private:
+    std::shared_ptr<struct DecodeJob> job_;
 };
 
 }  // namespace eng

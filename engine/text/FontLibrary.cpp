@@ -1,5 +1,6 @@
 #include "engine/text/FontLibrary.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -53,12 +54,31 @@ const FontFace* Pick(const std::shared_ptr<Font>& font, int index) {
 
 }  // namespace
 
+const FontFace* FontStack::Open(size_t i) const {
+    Slot& slot = slots[i];
+    slot.tried = true;
+    auto font = System(slot.bold);
+    slot.face = Pick(font, systemIndex);
+    if (!slot.face) return nullptr;
+    // Keep `faces` in fallback order: after every open face of an earlier slot.
+    size_t at = 0;
+    for (size_t k = 0; k < i; k++) at += slots[k].face ? 1 : 0;
+    auto& self = const_cast<FontStack&>(*this);
+    self.faces.insert(self.faces.begin() + static_cast<std::ptrdiff_t>(std::min(at, faces.size())), slot.face);
+    self.owners.push_back(font);
+    return slot.face;
+}
+
 const FontFace* FontStack::Find(char32_t cp, int& glyph) const {
-    for (const FontFace* f : faces)
+    for (size_t i = 0; i < slots.size(); i++) {
+        const FontFace* f = slots[i].face;
+        if (!f && slots[i].system && !slots[i].tried) f = Open(i);
+        if (!f) continue;
         if (int g = f->FindGlyph(cp)) {
             glyph = g;
             return f;
         }
+    }
     glyph = 0;
     return nullptr;
 }
@@ -85,13 +105,15 @@ void FontLibrary::SetSystemCollections(std::string regular, std::string bold) {
     l.version++;
 }
 
-const char* FontLibrary::SubsetPath(LanguageGroup group) {
+const char* FontLibrary::SubsetPath(LanguageGroup group, bool bold) {
     switch (group) {
-        case LanguageGroup::TraditionalChinese: return "Fonts/RoomlockTC";
-        case LanguageGroup::Japanese: return "Fonts/RoomlockJP";
-        default: return "Fonts/RoomlockSC";
+        case LanguageGroup::TraditionalChinese: return bold ? "Fonts/RoomlockTC-Bold" : "Fonts/RoomlockTC";
+        case LanguageGroup::Japanese: return bold ? "Fonts/RoomlockJP-Bold" : "Fonts/RoomlockJP";
+        default: return bold ? "Fonts/RoomlockSC-Bold" : "Fonts/RoomlockSC";
     }
 }
+
+bool FontLibrary::SystemOpened(bool bold) { return bold ? L().systemBold != nullptr : L().systemRegular != nullptr; }
 
 int FontLibrary::SystemFaceIndex(LanguageGroup group) {
     switch (group) {
@@ -107,31 +129,31 @@ const FontStack& FontLibrary::Stack(const std::string& fontPath, bool bold) {
     if (auto it = l.stacks.find(key); it != l.stacks.end()) return it->second;
     FontStack stack;
     int index = SystemFaceIndex(l.group);
+    stack.systemIndex = index;
     auto addOwn = [&](const std::string& path) {
-        if (path.empty()) return;
+        if (path.empty()) return false;
         auto font = Resources::TryLoad<Font>(path);
-        if (!font) return;
+        if (!font) return false;
         if (const FontFace* f = Pick(font, font->faceCount() > index ? index : 0)) {
             stack.faces.push_back(f);
             stack.owners.push_back(font);
+            stack.slots.push_back({f, false, false, true});
+            return true;
         }
+        return false;
     };
+    auto addSystem = [&](bool boldFace) { stack.slots.push_back({nullptr, true, boldFace, false}); };
     if (bold) {
-        auto sys = System(true);
-        if (const FontFace* f = Pick(sys, index)) {
-            stack.faces.push_back(f);
-            stack.owners.push_back(sys);
-        } else {
-            stack.fauxBold = true;
-        }
+        bool own = addOwn(SubsetPath(l.group, true));
+        addSystem(true);
+        // Without a bold subset the bold collection decides now whether strokes are thickened.
+        if (!own && !stack.Open(stack.slots.size() - 1)) stack.fauxBold = true;
     }
     addOwn(fontPath);
-    addOwn(SubsetPath(l.group));
-    auto sys = System(false);
-    if (const FontFace* f = Pick(sys, index)) {
-        stack.faces.push_back(f);
-        stack.owners.push_back(sys);
-    }
+    bool subset = addOwn(SubsetPath(l.group));
+    addSystem(false);
+    // No subset: the system face gives the metrics and nearly every character.
+    if (!subset && stack.faces.empty()) stack.Open(stack.slots.size() - 1);
     if (!fontPath.empty() && !Resources::FindFile(fontPath, Font::Extensions()))
         Log::Warning("text: font '%s' not found; using the default faces", fontPath.c_str());
     return l.stacks.emplace(key, std::move(stack)).first->second;

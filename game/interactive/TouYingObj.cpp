@@ -8,7 +8,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/serialize/FieldIO.h"
-#include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/interactive/FocusParentObj.h"
 #include "game/interactive/MechSupport.h"
@@ -39,7 +38,7 @@ void TouYingObj::TouchInput() {
     if (eng::Input::touchCount() != 1 || !focus || !focus->isInteractive) return;
     eng::Touch touch = eng::Input::GetTouch(0);
     if (eng::EventSystem::IsPointerOverGameObject(touch.fingerId)) return;
-    const float k = touchControlSpeed * eng::Time::deltaTime();
+    const float k = touchControlSpeed * eng::DRAG_REFERENCE_STEP;
     RotateObj(0, -touch.deltaPosition.x * k, touch.deltaPosition.y * k);
 }
 
@@ -50,7 +49,7 @@ void TouYingObj::MouseInput() {
     lastMouse_ = now;
     FocusParentObj* focus = focusObj.Get();
     if (!eng::Input::GetMouseButton(0) || !focus || !focus->isInteractive) return;
-    const float k = mouseControlSpeed * eng::Time::deltaTime();
+    const float k = mouseControlSpeed * eng::DRAG_REFERENCE_STEP;
     RotateObj(0, -d.x * k, d.y * k);
 }
 

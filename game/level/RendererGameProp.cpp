@@ -7,7 +7,6 @@
 #include "engine/render/Screen.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/serialize/Prefab.h"
-#include "engine/time/Time.h"
 #include "game/core/Util.h"
 #include "game/data/GamePropData.h"
 #include "game/level/LevelBaseControl.h"
@@ -66,7 +65,7 @@ void RendererGameProp::Update() {
     if (!curRenderObj || !renderRoot) return;
     if (eng::Input::touchCount() != 1) return;
     eng::Vec2 d = eng::Input::GetTouch(0).deltaPosition;
-    float k = touchControlSpeed * eng::Time::deltaTime();
+    float k = touchControlSpeed * eng::DRAG_REFERENCE_STEP;
     renderRoot->Rotate(eng::Vec3(-d.y * k, d.x * k, 0), eng::Space::Self);
 }
 

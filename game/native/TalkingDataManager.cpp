@@ -53,9 +53,18 @@ void CallWithString(const std::shared_ptr<JavaObject>& target, const char* metho
 
 }  // namespace
 
-void TalkingDataManager::Awake() { Instance = this; }
+void TalkingDataManager::Awake() {
+    // The first scene comes back each time a level is left; the analytics object of the first
+    // load lives on under the manager root, and its copy neither replaces it nor reports again.
+    if (Instance && Instance.Get() != this) {
+        repeated = true;
+        return;
+    }
+    Instance = this;
+}
 
 void TalkingDataManager::Start() {
+    if (repeated) return;
 #ifdef ROOMLOCK_JNI_CALLS
     if (auto* env = static_cast<JNIEnv*>(JniBridge::Env())) {
         if (auto cls = JniBridge::FindClass(ANALYTICS_CLASS)) {

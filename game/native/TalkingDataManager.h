@@ -1,7 +1,8 @@
 #pragma once
 // TalkingDataManager: usage statistics through the Android project's analytics class. Only the
-// start-up version report is made. On the desktop nothing is sent anywhere: each call is
-// logged and dropped.
+// start-up version report is made, once a run. It sits in the first scene under the manager root
+// next to AndroidNativeUtils, which gives it the running activity. On the desktop nothing is
+// sent anywhere: each call is logged and dropped.
 #include <memory>
 #include <string>
 #include <variant>
@@ -43,6 +44,9 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+
+private:
+    bool repeated = false;  // a later copy in the first scene loaded again: does nothing
 };
 
 }  // namespace game

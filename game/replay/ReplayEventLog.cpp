@@ -10,6 +10,7 @@
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
 #include "game/story/DialogPanel.h"
+#include "game/story/StartBgPanel.h"
 #include "game/story/TypeWriterEffect.h"
 #include "game/ui/UIManager.h"
 
@@ -22,6 +23,16 @@ void ReplayEventLog::Say(int frame, float frameStep, const std::string& what) {
     lines.push_back(line);
     if (onLine) onLine(line);
     else std::printf("%s\n", line.c_str());
+}
+
+// Which story the panel tells, by its language keys ("story: STORY_BG_2").
+void ReplayEventLog::SayStory(int frame, float frameStep) {
+    auto entry = UIManager::Instance()->GetUiByType(UIType::StartBgPanel);
+    auto* story = entry ? entry->As<StartBgPanel>() : nullptr;
+    if (!story) return;
+    std::string keys;
+    for (auto& k : story->StoryKeys()) keys += (keys.empty() ? "" : ", ") + k;
+    Say(frame, frameStep, "story: " + keys);
 }
 
 void ReplayEventLog::Poll(int frame, float frameStep) {
@@ -43,6 +54,7 @@ void ReplayEventLog::Poll(int frame, float frameStep) {
         if (std::find(panels.begin(), panels.end(), p) == panels.end()) {
             Say(frame, frameStep, "panel opened: " + p);
             if (p == "CompletePanel") Say(frame, frameStep, "level finished");
+            if (p == "StartBgPanel") SayStory(frame, frameStep);
         }
     panels = nowPanels;
 

@@ -1,7 +1,7 @@
 #pragma once
 // ReplayEventLog: watches the game between frames and says, one line each, what happened:
-// scenes loaded, panels opened and closed, dialog lines typed, props obtained, memorials found,
-// the level finished. It only reads, so a replay's lines are the game's own behaviour.
+// scenes loaded, panels opened and closed, the story told, dialog lines typed, props obtained,
+// memorials found, the level finished. It only reads, so a replay's lines are the game's own behaviour.
 #include <functional>
 #include <set>
 #include <string>
@@ -19,6 +19,7 @@ public:
 
 private:
     void Say(int frame, float frameStep, const std::string& what);
+    void SayStory(int frame, float frameStep);
     std::string scene;
     std::vector<std::string> panels;      // panel stack, bottom first
     std::string dialog;                   // last typed dialog line

@@ -1,5 +1,6 @@
 #include "game/replay/ReplayPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -7,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Engine.h"
@@ -119,7 +121,12 @@ bool ReplayPlayer::ScreenPointOfUi(const std::string& path, eng::Vec2& out, std:
         why = "\"" + path + "\" is not a UI element";
         return false;
     }
-    return true;
+    // A button scrolled out of its list or under another panel is not there for a player's finger.
+    eng::GameObject* hit = eng::EventSystem::RaycastObject(out);
+    for (eng::GameObject* o = hit; o; o = o->Parent())
+        if (o == t->gameObject) return true;
+    why = "\"" + path + "\" is covered or out of view (a tap there hits " + (hit ? "\"" + hit->name + "\"" : std::string("nothing")) + ")";
+    return false;
 }
 
 void ReplayPlayer::Fail(const ReplayCommand& c, const std::string& why) {
@@ -158,7 +165,8 @@ void ReplayPlayer::Start(const ReplayCommand& c) {
         case K::Drag:
             point = c.a;
             eng::Input::FeedTouch(REPLAY_FINGER, eng::TouchPhase::Began, point);
-            left = c.frames;
+            current.frames = std::max(1, static_cast<int>(std::lround(c.frames * script.fileStep / script.frameStep)));
+            left = current.frames;
             pending = Pending::Drag;
             break;
         case K::Key: {

@@ -72,7 +72,7 @@ bool ReplayScript::Parse(const std::string& text, std::string& error, const std:
             float s = 0;
             if (!ReadFloat(in, s) || s < 1e-4f || s > 1 || !AtEnd(in)) return fail("step wants seconds between 0.0001 and 1");
             if (!out.commands.empty()) return fail("step must come before the first input");
-            out.frameStep = s;
+            out.frameStep = out.fileStep = s;
             continue;
         } else if (word == "wait") {
             c.kind = ReplayCommand::Kind::Wait;

@@ -41,6 +41,9 @@ struct ReplayCommand {
 class ReplayScript {
 public:
     float frameStep = 1.0f / 60.0f;
+    // The step the file was written at: a drag of N frames lasts N of these at any other step, so
+    // a gesture keeps its speed (and a scroll its fling) when the file is played faster or slower.
+    float fileStep = 1.0f / 60.0f;
     std::vector<ReplayCommand> commands;
 
     // False, with "file:line: reason" in error, on a malformed line; nothing is half-read.

@@ -69,6 +69,7 @@ void StartBgPanel::CoverPicture() {
 }
 
 void StartBgPanel::SetData(std::vector<std::string> typeKeys, std::function<void()> endHandler) {
+    storyKeys = typeKeys;
     curTypeKeys = std::move(typeKeys);
     this->endHandler = std::move(endHandler);
 }

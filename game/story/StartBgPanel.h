@@ -30,6 +30,8 @@ public:
     void FadeTween();
 
     TypeWriterEffect* TypeWrite() const { return typeWrite; }
+    // The language keys SetData was given, all of them (the replay log names the story by them).
+    const std::vector<std::string>& StoryKeys() const { return storyKeys; }
     bool IsFading() const { return isFading; }
 
 protected:
@@ -42,6 +44,7 @@ private:
     eng::CanvasGroup* canvasGroup = nullptr;  // on the panel's own object
     TypeWriterEffect* typeWrite = nullptr;    // on "desc"
     std::vector<std::string> curTypeKeys;     // texts still to type, first is next
+    std::vector<std::string> storyKeys;       // every text of this story, in order
     std::function<void()> endHandler;
     bool isFading = false;                    // the fade and what follows happen once
     // Optional "goOn": the localised "tap to go on" cue, pulsing gently while a text stands

@@ -18,30 +18,14 @@
 namespace leveltest {
 
 void RoomLevelTest::EnterLevel(int num) {
-    StartGame();
-    auto* levels = game::LevelDataManager::Instance();
-    ASSERT_GE(static_cast<int>(levels->allLevelDataList.size()), num);
-    game::UIManager::Instance()->PopAll();
-    harness->Frame();
-    game::LevelManager::Instance()->PlayInLevel(levels->allLevelDataList[num - 1]);
-    std::string scene = "level" + std::to_string(num);
-    ASSERT_TRUE(harness->RunUntil([&] { return eng::SceneManager::GetActiveSceneName() == scene; }, 10));
-    ASSERT_TRUE(harness->RunUntil([this] { return Base() != nullptr; }, 5));
-    harness->Frames(2);
+    LevelTest::EnterLevel(num);
     root = "Level" + std::to_string(num) + "/levelObjs/room1/";
-}
-
-void RoomLevelTest::Settle() {
-    game::CameraControl* cam = Base() ? Base()->GetCameraControl() : nullptr;
-    if (!cam) return;
-    harness->RunUntil([cam] { return !cam->IsMovingCamera() && !cam->isRotateCamera; }, 3);
-    harness->Frame();
 }
 
 eng::GameObject* RoomLevelTest::Obj(const std::string& path) const { return eng::GameObject::Find(root + path); }
 
 bool RoomLevelTest::Tap(const std::string& path) {
-    Settle();
+    SettleCamera();
     std::string full = root + path;
     eng::Vec2 p;
     if (!harness->ScreenPointOf(full, p)) {
@@ -68,7 +52,7 @@ bool RoomLevelTest::Tap(const std::string& path) {
 }
 
 std::string RoomLevelTest::Dialog() const {
-    game::GamePanel* hud = Base() ? Base()->GetGamePanel() : nullptr;
+    game::GamePanel* hud = Level() ? Level()->GetGamePanel() : nullptr;
     game::DialogPanel* d = hud ? hud->GetDialogPanel() : nullptr;
     if (!d || !d->gameObject->IsActiveInHierarchy() || !d->TypeWrite()) return "";
     return d->TypeWrite()->curStr;
@@ -86,31 +70,10 @@ void RoomLevelTest::Dismiss() {
     }
 }
 
-void RoomLevelTest::CloseProp() {
-    ASSERT_TRUE(WaitPanel(game::UIType::PropMessagePanel, 3));
-    ASSERT_TRUE(TapPanelPart(game::UIType::PropMessagePanel, "okBtn"));
-    ASSERT_TRUE(WaitNoPanel(game::UIType::PropMessagePanel, 1));
-}
-
 void RoomLevelTest::Take(const std::string& path) {
     SCOPED_TRACE(path);
     ASSERT_TRUE(Tap(path)) << path;
     CloseProp();
-}
-
-void RoomLevelTest::Back() {
-    ASSERT_TRUE(TapUi(Base()->GetGamePanel()->CameraBackBtn()));
-    Settle();
-}
-
-void RoomLevelTest::Turn(int dir) {
-    Settle();
-    eng::Vec2 from(960, 300);
-    harness->Press(from);
-    eng::Input::FeedTouch(0, eng::TouchPhase::Moved, from + eng::Vec2(120.0f * dir, 0));
-    harness->Frame();
-    harness->Release(from + eng::Vec2(120.0f * dir, 0));
-    Settle();
 }
 
 }  // namespace leveltest

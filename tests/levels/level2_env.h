@@ -1,7 +1,6 @@
 #pragma once
-// What the tests of levels 2, 3 and 8 share on top of the level environment: entering a level by
-// its number, the running script whatever its class, the dialog, the inventory and a tap that
-// waits for the camera.
+// What the tests of levels 2, 3 and 8 share on top of the level environment: paths below the
+// level's first view, a tap that must land on its target, and the dialog by its id.
 #include <string>
 #include <vector>
 
@@ -15,12 +14,8 @@ namespace leveltest {
 
 class RoomLevelTest : public LevelTest {
 protected:
-    // Managers, then level `num` through the level manager, as the selection does.
+    // The shared EnterLevel, then paths below "<Level>/levelObjs/room1/".
     void EnterLevel(int num);
-    game::LevelBaseControl* Base() const { return game::LevelManager::Instance()->GetCurLevelControl(); }
-    template <class T>
-    T* Script() const { return dynamic_cast<T*>(Base()); }
-    void Settle();
     // A tap on a scene object below the level's first view ("<Level>/levelObjs/room1/" + path).
     bool Tap(const std::string& path);
     eng::GameObject* Obj(const std::string& path) const;
@@ -28,9 +23,6 @@ protected:
     bool Says(int dialogId) const;
     void Dismiss();
     void Take(const std::string& path);
-    void CloseProp();
-    void Back();
-    void Turn(int dir);
     std::string root;
 };
 

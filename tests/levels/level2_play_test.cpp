@@ -27,11 +27,11 @@ protected:
         harness->Seconds(0.5f);
         Dismiss();
     }
-    LevelControl2* Level() const { return Script<LevelControl2>(); }
+    LevelControl2* Level() const { return LevelAs<LevelControl2>(); }
     void LightUp() {
         Take("walls/wall1/fuse_props");
         ASSERT_TRUE(Tap("walls/wall2/fuseBox"));
-        Settle();
+        SettleCamera();
         SelectProp(FUSE);
         ASSERT_TRUE(Tap("walls/wall2/fuseBox/fuses"));
         ASSERT_TRUE(Tap("walls/wall2/fuseBox/fuseSwitchRoom1"));
@@ -60,7 +60,7 @@ TEST_F(Level2Test, TheKitchenPlaysFromTheDarkToTheCompletionPanelAndStoresTheRec
     Take("walls/wall1/porcelain_cup_props");
     // The fridge: the ice box, the rotten food, the recipe.
     ASSERT_TRUE(Tap("walls/wall1/fridge"));
-    Settle();
+    SettleCamera();
     ASSERT_TRUE(Tap("walls/wall1/fridge/Icebox"));
     harness->Seconds(0.4f);
     Take("walls/wall1/fridge/Icebox/frozen_key_props");
@@ -75,7 +75,7 @@ TEST_F(Level2Test, TheKitchenPlaysFromTheDarkToTheCompletionPanelAndStoresTheRec
     Back();
     // The cooker thaws the key.
     ASSERT_TRUE(Tap("walls/wall1/GasCookerRoom1"));
-    Settle();
+    SettleCamera();
     SelectProp(KNOB);
     ASSERT_TRUE(Tap("walls/wall1/GasCookerRoom1/knobSocket"));
     ASSERT_TRUE(Tap("walls/wall1/GasCookerRoom1/gasButton"));
@@ -112,7 +112,7 @@ TEST_F(Level2Test, InTheDarkTheCookerAndTheIceBoxOnlySayThereIsNoPower) {
     for (const Case& c : cases) {
         if (*c.focus) {
             ASSERT_TRUE(Tap(c.focus));
-            Settle();
+            SettleCamera();
         }
         ASSERT_TRUE(Tap(c.tap)) << c.tap;
         harness->Frames(2);

@@ -25,7 +25,7 @@ protected:
         harness->Seconds(0.5f);
         Dismiss();
     }
-    LevelControl3* Level() const { return Script<LevelControl3>(); }
+    LevelControl3* Level() const { return LevelAs<LevelControl3>(); }
     void FitHand() {
         Turn(1);
         ASSERT_TRUE(Tap("walls/wall3/dresser/drawer_top_right"));
@@ -33,7 +33,7 @@ protected:
         Take("walls/wall3/dresser/drawer_top_right/hour_hand_props");
         Turn(-1);
         ASSERT_TRUE(Tap("walls/wall1/clockFocus"));
-        Settle();
+        SettleCamera();
         SelectProp(HOUR_HAND);
         ASSERT_TRUE(Tap(CLOCK.substr(0, CLOCK.size() - 1)));
     }

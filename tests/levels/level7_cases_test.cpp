@@ -28,12 +28,12 @@ protected:
     // Level entered, the round plug in hand, standing in room 2 facing its doorways.
     void InRoom2WithTheRoundPlug() {
         EnterLevel7();
-        Dismiss();
+        DismissDialog();
         Level7()->GetGameProp(C);
         CloseProp();
         Level7()->isOpenRoom1_room2 = true;
         Level7()->DoInteractObjLogic("room1-rom2Gate");
-        Settle();
+        SettleCamera();
         ASSERT_EQ(CurRoom(), 1);
     }
     void PlugIntoBoxA() { PlugIn(BOX_A, BOX_A + "/SparkPlugBox", C); }
@@ -53,7 +53,7 @@ TEST_F(Level7CasesTest, TheFarSideOpensAtOnceAndTheNearGateSwingsWithItsLineOnly
     EXPECT_FALSE(Says("DIALOG_10018"));
     Back();
     EXPECT_TRUE(Level7()->room2_room3_gate1->isOpen);
-    EXPECT_TRUE(Says("DIALOG_10018")) << Dialog();
+    EXPECT_TRUE(Says("DIALOG_10018")) << LastDialog();
     EXPECT_EQ(Level7()->WaitingDoorwayCount(), 0u);
 }
 
@@ -66,14 +66,14 @@ TEST_F(Level7CasesTest, PlugInAndOutInOneCloseUpRunsBothChangesInOrderAndEndsClo
     Back();
     harness->Seconds(0.6f);
     EXPECT_FALSE(Level7()->room2_room3_gate1->isOpen) << "opened, then turned shut";
-    EXPECT_TRUE(Says("DIALOG_10017")) << "gate_closed replaces gate_open: " << Dialog();
+    EXPECT_TRUE(Says("DIALOG_10017")) << "gate_closed replaces gate_open: " << LastDialog();
     EXPECT_EQ(Level7()->WaitingDoorwayCount(), 0u);
     EXPECT_EQ(Inventory(), std::vector<int>{C});
 }
 
 TEST_F(Level7CasesTest, TheRoundPlugLeavesItsBookAndComingBackOutOfABoxLaterIsSafe) {
     EnterLevel7();
-    Dismiss();
+    DismissDialog();
     Face(0);
     const std::string key = L7Wall(1, 1) + "bookcase_1/book_01_props/Round key";
     ASSERT_TRUE(Level7()->circleSpark);
@@ -84,7 +84,7 @@ TEST_F(Level7CasesTest, TheRoundPlugLeavesItsBookAndComingBackOutOfABoxLaterIsSa
     // The same plug taken again from a box, with nothing left to hide.
     Level7()->isOpenRoom1_room2 = true;
     Level7()->DoInteractObjLogic("room1-rom2Gate");
-    Settle();
+    SettleCamera();
     PlugIntoBoxA();
     PullFromBoxA();
     EXPECT_EQ(Inventory(), std::vector<int>{C});
@@ -98,7 +98,7 @@ TEST_F(Level7CasesTest, TheTrapezoidPlugCanBeTakenOnlyOnceTheCodeBoxIsSolved) {
     EXPECT_EQ(CurRoom(), 0) << "the bookcase still stands in the way";
     Level7()->DoInteractObjLogic("password BOX_UnLock");
     EXPECT_TRUE(Level7()->isOpenRoom1_room2);
-    EXPECT_TRUE(Says("DIALOG_10012")) << Dialog();
+    EXPECT_TRUE(Says("DIALOG_10012")) << LastDialog();
     EXPECT_TRUE(Level7()->DoInteractObjLogic("Trapezoidal key"));
 }
 
@@ -119,18 +119,18 @@ TEST_F(Level7CasesTest, WalkingBackSlidesRightToLeftOnlyWhenFacingStraightBehind
         {"room2_room1Gate", -180, 1, 0, true},
     };
     EnterLevel7();
-    Dismiss();
+    DismissDialog();
     CameraControl* cam = Level7()->GetCameraControl();
     for (const Case& c : cases) {
         Level7()->ChangeCurLevelObj(Level7()->AllLevelObjs()[c.from].Get(), CameraMoveEff::None, false);
-        Settle();
+        SettleCamera();
         cam->curRoateY = c.yaw;
         Level7()->DoInteractObjLogic(c.name);
         EXPECT_EQ(CurRoom(), c.to) << c.name;
         // The slide starts from the side it comes in from: +3 for right to left.
         float x = eng::Camera::main()->transform->localPosition().x;
         EXPECT_EQ(x > 0, c.rightToLeft) << c.name << " at yaw " << c.yaw;
-        Settle();
+        SettleCamera();
     }
 }
 

@@ -12,8 +12,6 @@
 #include "game/level/CameraControl.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelObjBase.h"
-#include "game/story/DialogPanel.h"
-#include "game/story/TypeWriterEffect.h"
 #include "game/ui/UIManager.h"
 
 namespace leveltest {
@@ -47,22 +45,9 @@ int Level7Test::CurRoom() const {
     return -1;
 }
 
-void Level7Test::Settle() {
-    game::CameraControl* cam = Level7() ? Level7()->GetCameraControl() : nullptr;
-    if (!cam) return;
-    harness->RunUntil([cam] { return !cam->IsMovingCamera() && !cam->isRotateCamera; }, 3);
-    harness->Frame();
-}
-
 bool Level7Test::Tap(const std::string& path) {
-    Settle();
+    SettleCamera();
     return TapObj(path);
-}
-
-void Level7Test::CloseProp() {
-    ASSERT_TRUE(WaitPanel(game::UIType::PropMessagePanel, 1));
-    ASSERT_TRUE(TapPanelPart(game::UIType::PropMessagePanel, "okBtn"));
-    ASSERT_TRUE(WaitNoPanel(game::UIType::PropMessagePanel, 1));
 }
 
 void Level7Test::Take(const std::string& path) {
@@ -71,10 +56,10 @@ void Level7Test::Take(const std::string& path) {
 }
 
 void Level7Test::Back() {
-    Settle();
+    SettleCamera();
     game::GamePanel* hud = Level7()->GetGamePanel();
     ASSERT_TRUE(TapUi(hud->CameraBackBtn()));
-    Settle();
+    SettleCamera();
     harness->Frames(2);
 }
 
@@ -85,31 +70,16 @@ void Level7Test::Face(float yaw) {
         if (cur == yaw) return;
         // The shorter way round, as a player would swipe.
         float diff = std::fmod(yaw - cur + 360.0f, 360.0f);
-        Settle();
+        SettleCamera();
         Turn(diff > 180 ? -1 : 1);
-        Settle();
+        SettleCamera();
     }
     ADD_FAILURE() << "the camera did not reach yaw " << yaw;
 }
 
-std::string Level7Test::Dialog() const {
-    game::LevelControl7* level = Level7();
-    game::GamePanel* hud = level ? level->GetGamePanel() : nullptr;
-    game::DialogPanel* d = hud ? hud->GetDialogPanel() : nullptr;
-    if (!d || !d->gameObject->IsActiveInHierarchy() || !d->TypeWrite()) return "";
-    return d->TypeWrite()->curStr;
-}
-
-void Level7Test::Dismiss(int n) {
-    for (int i = 0; i < n && !Dialog().empty(); i++) {
-        harness->Tap(eng::Vec2(960, 700));
-        harness->Frames(2);
-    }
-}
-
 void Level7Test::PlugIn(const std::string& focusPath, const std::string& socketPath, int id) {
     ASSERT_TRUE(Tap(focusPath)) << focusPath;
-    Settle();
+    SettleCamera();
     SelectProp(id);
     ASSERT_TRUE(Tap(socketPath)) << socketPath;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Ground of the level-7 tests: the level entered the way the selection enters it, with the
-// helpers of the shared level environment pointed at LevelControl7 (taps wait for its camera,
-// the dialog, the inventory and the selected prop are read from its HUD).
+// helpers of the shared level environment; its taps wait for the camera to settle first.
 #include <string>
 #include <vector>
 
@@ -23,15 +22,10 @@ protected:
     game::LevelControl7* Level7() const;
     // The index of the view the player stands in (room number - 1), -1 when none.
     int CurRoom() const;
-    void Settle();
     bool Tap(const std::string& path);
-    void CloseProp();
     void Take(const std::string& path);
     void Back();
     void Face(float yaw);  // turns by swipes until the camera's yaw is `yaw` (0, 90, 180, 270)
-    std::string Dialog() const;
-    bool Says(const std::string& key) const { return Dialog().find(Lang(key)) != std::string::npos; }
-    void Dismiss(int n = 12);
     // Plugs the plug `id` into the socket at `socketPath`, whose close-up is `focusPath`.
     void PlugIn(const std::string& focusPath, const std::string& socketPath, int id);
 };

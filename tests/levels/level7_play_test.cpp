@@ -39,9 +39,9 @@ protected:
         return o ? o->GetComponent<Gate>() : nullptr;
     }
     void Walk(const std::string& gatePath, int toRoom) {
-        Settle();
+        SettleCamera();
         ASSERT_TRUE(Tap(gatePath)) << gatePath;
-        Settle();
+        SettleCamera();
         ASSERT_EQ(CurRoom(), toRoom) << "through " << gatePath;
     }
 
@@ -58,8 +58,8 @@ protected:
                 harness->Seconds(0.35f);
             }
         ASSERT_TRUE(Level7()->isOpenRoom1_room2);
-        EXPECT_TRUE(Says("DIALOG_10012")) << Dialog();
-        Dismiss();
+        EXPECT_TRUE(Says("DIALOG_10012")) << LastDialog();
+        DismissDialog();
         Back();
         harness->Seconds(1.2f);  // the bookcase slides aside
         Take(L7Wall(1, 1) + "Trapezoidal key");
@@ -72,7 +72,7 @@ protected:
         Face(0);
         PlugIn(Box(2, 1, "room2_room3_Gate1"), Socket(2, 1, "room2_room3_Gate1"), C);
         Back();
-        Dismiss();
+        DismissDialog();
         harness->Seconds(0.6f);
         Walk(GatePath(2, 1, "room2_room3_Gate1"), 2);
         // Room 3: the cube plug out of the doorway-3 box, the trapezoid opens doorway 2 from here.
@@ -84,7 +84,7 @@ protected:
         Face(90);
         PlugIn(Box(3, 3, "room3_room2_Gate2"), Socket(3, 3, "room3_room2_Gate2"), T);
         Back();
-        Dismiss();
+        DismissDialog();
         harness->Seconds(0.6f);
         // Back to room 2 through doorway 1 to fetch the round plug; doorway 2 brings us back.
         Walk(GatePath(3, 3, "room3_room2_Gate1"), 1);
@@ -92,13 +92,13 @@ protected:
         ASSERT_TRUE(Tap(Box(2, 1, "room2_room3_Gate1")));
         Take(PlugAt(2, 1, "room2_room3_Gate1", C));
         Back();
-        Dismiss();
+        DismissDialog();
         Walk(GatePath(2, 1, "room2_room3_Gate2"), 2);
         // Room 3: the round plug opens doorway 3.
         Face(0);
         PlugIn(Box(3, 1, "room3_room4_Gate"), Socket(3, 1, "room3_room4_Gate"), C);
         Back();
-        Dismiss();
+        DismissDialog();
         harness->Seconds(0.6f);
         Walk(GatePath(3, 1, "room3_room4_Gate"), 3);
         // Room 4: the slider lock opens the drawer with the diamond plug.
@@ -126,8 +126,8 @@ protected:
         ASSERT_TRUE(Tap(L7Wall(1, 3) + "SparkPlugLock/socket2"));
         EXPECT_TRUE(Level7()->finalGate1->isOpen);
         EXPECT_TRUE(Level7()->finalGate2->isOpen);
-        EXPECT_TRUE(Says("DIALOG_10018")) << Dialog();
-        Dismiss();
+        EXPECT_TRUE(Says("DIALOG_10018")) << LastDialog();
+        DismissDialog();
         Back();
         ASSERT_TRUE(Tap(GatePath(1, 3, "endGate1")));
         ASSERT_TRUE(WaitPanel(UIType::CompletePanel, 1));
@@ -150,7 +150,7 @@ protected:
 TEST_F(Level7PlayTest, TheSolutionByTapsFinishesTheLevelAndStoresItsRecords) {
     EnterLevel7();
     ASSERT_NE(Level7(), nullptr);
-    Dismiss();
+    DismissDialog();
     int eyes = UserDataManager::Instance()->CurEyeNum();
     PlaySolution();
     auto record = LevelDataManager::Instance()->allLevelDataList[6];

@@ -26,12 +26,12 @@ protected:
         harness->Seconds(0.5f);
         Dismiss();
     }
-    LevelControl8* Level() const { return Script<LevelControl8>(); }
+    LevelControl8* Level() const { return LevelAs<LevelControl8>(); }
     // Turns each wheel of a code box to its digit (the box is focused first).
     void Code(int box, std::vector<int> digits) {
         std::string b = "walls/wall2/password BOX" + std::to_string(box);
         ASSERT_TRUE(Tap(b));
-        Settle();
+        SettleCamera();
         for (size_t w = 0; w < digits.size(); w++)
             for (int i = 0; i < digits[w]; i++) {
                 ASSERT_TRUE(Tap(b + "/wheels/wheel" + std::to_string(w + 1)));
@@ -58,7 +58,7 @@ TEST_F(Level8Test, TheBoxesTheMachineTheScrewsAndTheCubesOpenTheLift) {
     Take("walls/wall2/box_props003/birthday_card_props");
     // The agent on the picture shows the screws and the machine's code.
     ASSERT_TRUE(Tap(PIC + "draw/drawObj"));
-    Settle();
+    SettleCamera();
     SelectProp(AGENT);
     ASSERT_TRUE(Tap(PIC + "draw/drawObj"));
     EXPECT_TRUE(Level()->isShowDrawCorner);
@@ -66,7 +66,7 @@ TEST_F(Level8Test, TheBoxesTheMachineTheScrewsAndTheCubesOpenTheLift) {
     Turn(-1);
     Turn(-1);
     ASSERT_TRUE(Tap("walls/wall4/computer/Password machine"));
-    Settle();
+    SettleCamera();
     ASSERT_TRUE(Level()->GetCameraControl()->CanStepBack()) << "the machine's close-up";
     auto* lock = Obj("walls/wall4/computer/Password machine")->GetComponent<PasswordLock>();
     harness->Seconds(0.5f);
@@ -81,7 +81,7 @@ TEST_F(Level8Test, TheBoxesTheMachineTheScrewsAndTheCubesOpenTheLift) {
     Turn(1);
     Turn(1);
     ASSERT_TRUE(Tap(PIC + "draw/drawObj"));
-    Settle();
+    SettleCamera();
     SelectProp(DRILL);
     for (int i = 1; i <= 4; i++) {
         ASSERT_TRUE(Tap(PIC + "draw/corner" + std::to_string(i)));
@@ -92,7 +92,7 @@ TEST_F(Level8Test, TheBoxesTheMachineTheScrewsAndTheCubesOpenTheLift) {
     // The cubes: the long block down, then the red one round to the corner.
     const std::string board = PIC + "MoveCubeLock/";
     ASSERT_TRUE(Tap(board + "cube_b"));
-    Settle();
+    SettleCamera();
     auto press = [&](const char* block, std::vector<const char*> dirs) {
         ASSERT_TRUE(Tap(board + block));
         for (const char* d : dirs) {

@@ -81,6 +81,18 @@ TEST_P(LevelRowTest, ItsReplayFinishesItAndItsContentIsSound) {
     }
 }
 
+// The game keeps no count of frames: the same replay finishes the level at 30 frames a second
+// (drags keep their duration, so a scroll flings as far and a turned part turns as far).
+TEST_P(LevelRowTest, ItsReplayFinishesItAtThirtyFramesASecond) {
+    const int num = GetParam();
+    if (NOT_BUILT_YET.count(num)) GTEST_SKIP() << "level " << num << " is not built yet";
+    const std::string file = ROOMLOCK_ASSET_DIR "/Replays/level" + std::to_string(num) + ".replay";
+    ReplayRun run = PlayReplay(file, 1280, 720, 1 / 30.0f);
+    EXPECT_TRUE(run.done) << file;
+    EXPECT_EQ(run.failures, 0) << file << " at 1/30 s";
+    EXPECT_TRUE(run.Has("level finished")) << file << " at 1/30 s";
+}
+
 INSTANTIATE_TEST_SUITE_P(LevelData, LevelRowTest, ::testing::ValuesIn(LevelNumbers()),
                          [](const ::testing::TestParamInfo<int>& info) { return "level" + std::to_string(info.param); });
 

@@ -1,5 +1,6 @@
 // Replay files: the reader's strictness, and the shipped level-1 replay played headless twice
 // with the same lines, reaching the selection with level 2 open.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,6 +93,18 @@ TEST_F(ReplayPlayTest, PassedMarksTheLevelsUpToItsNumberSoTheNextCanBeStarted) {
     EXPECT_FALSE(Passed(4));
     EXPECT_TRUE(Record(4)->IsCanPlay());
     EXPECT_FALSE(Record(5)->IsCanPlay());
+}
+
+// A tap by path is a player's tap: a card scrolled out of its list cannot be started by it.
+TEST_F(ReplayPlayTest, ATapOnAButtonScrolledOutOfViewFailsAndNamesWhatItWouldHit) {
+    std::string file = dataDir + "/hidden.replay";
+    std::ofstream(file) << "until panel MainUi\npassed 9\ntapui MainUi/startText\nuntil panel SelectLevelPanel\nwait 1\n"
+                           "tapui SelectLevelPanel/selectBg/Scroll View/Viewport/Content/#9/startBtn\nwait 1\n";
+    ReplayRun run;
+    EXPECT_NONFATAL_FAILURE(run = PlayReplay(file), "is covered or out of view (a tap there hits");
+    EXPECT_TRUE(run.done);
+    EXPECT_EQ(run.failures, 1);
+    EXPECT_FALSE(run.Has("scene loaded: level10"));
 }
 
 TEST_F(ReplayPlayTest, TheLevelOneReplayFinishesTheLevelAndGivesTheSameLinesEveryTime) {

@@ -1,6 +1,8 @@
 // Materials from files, per-renderer copies, textures and their fallbacks (no GL needed).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/asset/Resources.h"
 #include "engine/harness/Harness.h"
 #include "engine/render/Material.h"
@@ -167,6 +169,74 @@ TEST(Texture, AFileTextureCanWaitForItsPixelsAndGetsThemBack) {
     auto made = Texture::FromPixels(2, 2, nullptr);
     made->ReleasePixels();
     EXPECT_EQ(made->pixels.size(), 16u);
+}
+
+// Decoding on the pool: the size at once, the pixels (the same as a plain decode) when asked
+// for, from many threads' worth of images at a time; a file that breaks after its header is
+// said and gives no pixels (the renderer draws a checker), never a crash.
+TEST(Texture, ImagesDecodedInParallelGiveThePixelsOfAPlainDecode) {
+    rendertest::UseFixtureRoots();
+    std::vector<std::shared_ptr<Texture>> plain, parallel;
+    for (const char* name : {"quadrants", "marks", "painting", "rug", "wallpaper", "wood_dark", "wood_floor"}) {
+        auto t = Resources::Load<Texture>(std::string("Textures/") + name);
+        ASSERT_TRUE(t) << name;
+        plain.push_back(t);
+    }
+    Texture::decodeInParallel = true;
+    for (auto& t : plain) parallel.push_back(Texture::LoadFromFile(t->file));
+    std::string broken = ::testing::TempDir() + "roomlock_broken.png";
+    {
+        auto bytes = Resources::ReadFile(plain[2]->file);
+        ASSERT_TRUE(bytes);
+        FILE* f = std::fopen(broken.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(bytes->data(), 1, bytes->size() / 2, f);  // the header and half the data
+        std::fclose(f);
+    }
+    auto cut = Texture::LoadFromFile(broken);
+    Texture::decodeInParallel = false;
+    for (size_t i = 0; i < plain.size(); i++) {
+        ASSERT_TRUE(parallel[i]);
+        EXPECT_EQ(parallel[i]->width, plain[i]->width);
+        EXPECT_EQ(parallel[i]->height, plain[i]->height);
+        ASSERT_TRUE(parallel[i]->EnsurePixels());
+        EXPECT_FALSE(parallel[i]->decoding());
+        EXPECT_EQ(parallel[i]->pixels, plain[i]->pixels) << plain[i]->file;
+    }
+    ASSERT_TRUE(cut) << "the header is whole: the size is known";
+    LogCapture log;
+    EXPECT_FALSE(cut->EnsurePixels());
+    EXPECT_TRUE(cut->pixels.empty());
+    EXPECT_EQ(log.errors.size(), 1u);
+    std::remove(broken.c_str());
+}
+
+// Scaling up to powers of two (what a software rasteriser is sent): flat colour stays flat,
+// each side keeps its colour, and across an edge a repeating texture blends with its far side
+// while a clamped one does not.
+TEST(Texture, ResamplingKeepsColoursAndHonoursTheWrap) {
+    EXPECT_EQ(Texture::PowerOfTwoAtLeast(1), 1);
+    EXPECT_EQ(Texture::PowerOfTwoAtLeast(136), 256);
+    EXPECT_EQ(Texture::PowerOfTwoAtLeast(256), 256);
+    EXPECT_EQ(Texture::PowerOfTwoAtLeast(100000), Texture::MAX_SIZE);
+    // 3x1: red, red, blue.
+    std::vector<uint8_t> src = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255};
+    std::vector<uint8_t> out;
+    for (bool srgb : {false, true}) {
+        std::vector<uint8_t> flat(4 * 6, 128);
+        Texture::Resample(flat.data(), 3, 2, 4, 4, srgb, true, out);
+        ASSERT_EQ(out.size(), 64u);
+        for (uint8_t v : out) EXPECT_NEAR(v, 128, 1);
+        Texture::Resample(src.data(), 3, 1, 8, 1, srgb, false, out);
+        EXPECT_EQ(out[0], 255) << "left end red";
+        EXPECT_EQ(out[2], 0);
+        EXPECT_EQ(out[7 * 4 + 2], 255) << "right end blue when clamped";
+        EXPECT_EQ(out[7 * 4 + 0], 0);
+        Texture::Resample(src.data(), 3, 1, 8, 1, srgb, true, out);
+        EXPECT_GT(out[2], 0) << "left end takes some of the blue beyond the edge when repeating";
+        EXPECT_GT(out[7 * 4 + 0], 0) << "and the right end some red";
+        for (size_t i = 3; i < out.size(); i += 4) EXPECT_EQ(out[i], 255);
+    }
 }
 
 TEST(Texture, MipLevelsAverageTwoByTwoBlocksInLinearLight) {

@@ -3,6 +3,9 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/asset/Resources.h"
 #include "engine/base/Utf.h"
 #include "engine/render/Texture.h"
 #include "engine/text/FontLibrary.h"
@@ -250,8 +253,47 @@ TEST(FontFallback, CharactersMissingFromTheSubsetComeFromTheSystemCollection) {
     EXPECT_EQ(face, stack.faces.back());
     uitest::LogCapture log;
     const FontStack& own = FontLibrary::Stack("Fonts/NoSuchFont", false);
-    EXPECT_EQ(own.faces.size(), stack.faces.size()) << "an unknown font falls back to the defaults";
+    EXPECT_EQ(own.slots.size(), stack.slots.size()) << "an unknown font falls back to the defaults";
     EXPECT_EQ(log.warnings.size(), 1u);
+}
+
+// Every character of every text, in every language group and both weights, comes from our own
+// subsets: the system collections (tens of megabytes) stay closed until a character is missing.
+TEST(FontFallback, OurTextsNeverOpenTheSystemCollections) {
+    auto file = Resources::FindFile("Jsons/LanguageData", {".json"});
+    ASSERT_TRUE(file);
+    auto rows = nlohmann::json::parse(*Resources::ReadFile(*file));
+    std::u32string chars;
+    for (auto& row : rows)
+        for (auto& [key, text] : row.items())
+            if (key != "key" && text.is_string()) chars += utf::ToUtf32(text.get<std::string>());
+    ASSERT_GT(chars.size(), 1000u);
+    for (LanguageGroup group : {LanguageGroup::SimplifiedChinese, LanguageGroup::TraditionalChinese, LanguageGroup::Japanese}) {
+        FontLibrary::SetLanguageGroup(group);
+        FontLibrary::SetSystemCollections("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                                          "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc");
+        for (bool bold : {false, true}) {
+            const FontStack& stack = FontLibrary::Stack("", bold);
+            ASSERT_FALSE(stack.faces.empty());
+            EXPECT_FALSE(stack.fauxBold);
+            for (char32_t c : chars) {
+                int glyph = 0;
+                if (c < 0x20 || c == 0x200B) continue;
+                EXPECT_TRUE(stack.Find(c, glyph)) << "U+" << std::hex << uint32_t(c);
+            }
+            EXPECT_FALSE(FontLibrary::SystemOpened(false)) << "group " << int(group) << (bold ? " bold" : "");
+            EXPECT_FALSE(FontLibrary::SystemOpened(true)) << "group " << int(group) << (bold ? " bold" : "");
+        }
+        // A bold character the subsets lack is drawn from the bold collection, opened for it.
+        const FontStack& bold = FontLibrary::Stack("", true);
+        int glyph = 0;
+        const FontFace* face = bold.Find(U'龘', glyph);
+        ASSERT_TRUE(face);
+        EXPECT_TRUE(FontLibrary::SystemOpened(true));
+        EXPECT_FALSE(FontLibrary::SystemOpened(false));
+        EXPECT_EQ(face, bold.faces[1]) << "after the bold subset, before the regular one";
+    }
+    FontLibrary::SetLanguageGroup(LanguageGroup::SimplifiedChinese);
 }
 
 }  // namespace

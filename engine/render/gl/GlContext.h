@@ -14,6 +14,9 @@ struct Caps {
     bool gles = false;
     int maxSamples = 1;
     float maxAnisotropy = 0;  // 0: no anisotropic filtering
+    // A software rasteriser (llvmpipe): it compiles a pipeline variant per sampler shape, so
+    // textures are kept to one shape there (see Upload).
+    bool software = false;
 };
 
 // 0 when there is no context.

@@ -72,7 +72,9 @@ struct State {
     RenderStats stats;
     uint64_t passStamp = 0;
     bool haveFrame = false;
-    std::shared_ptr<Texture> black, clear;
+    // Stand-ins for a material's missing textures, mipmapped like the textures they stand in
+    // for: a software rasteriser compiles another pipeline for every other sampler.
+    std::shared_ptr<Texture> black, clear, white;
     std::shared_ptr<Material> defaultMaterial;
     bool uiIndexErrorLogged = false;
 };
@@ -193,7 +195,6 @@ std::shared_ptr<Texture> SolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a
         px[i * 4 + 3] = a;
     }
     auto t = Texture::FromPixels(2, 2, px);
-    t->mipmaps = false;
     t->path = name;
     return t;
 }
@@ -237,6 +238,7 @@ bool Renderer::Init(ProcLoader loader, bool gles, RendererOptions options) {
             glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &caps.maxAnisotropy);
     }
     glGetError();
+    caps.software = software;
     BeginContext(caps);
     s = State{};
     s.gles = gles;
@@ -245,6 +247,7 @@ bool Renderer::Init(ProcLoader loader, bool gles, RendererOptions options) {
     s.samples = std::clamp(asked, 1, std::max(1, caps.maxSamples));
     s.black = SolidTexture(0, 0, 0, 255, "Builtin/Black");
     s.clear = SolidTexture(0, 0, 0, 0, "Builtin/Clear");
+    s.white = SolidTexture(255, 255, 255, 255, "Builtin/White");
     s.defaultMaterial = std::make_shared<Material>();
     s.defaultMaterial->path = "Builtin/Default";
 
@@ -554,7 +557,7 @@ void RenderShadowMap() {
     if (!sh.light) return;
     Program* p = GetProgram("shadow");
     if (!p) return;
-    int size = std::clamp(s.options.shadowMapSize, 256, 8192);
+    int size = std::clamp(s.options.shadowMapSize > 0 ? s.options.shadowMapSize : GetCaps().software ? 1024 : 2048, 256, 8192);
     uint64_t signature = ShadowSignature(*sh.light, size);
     if (previous == sh.light && signature == sh.signature && sh.tex) {
         sh.on = true;
@@ -695,7 +698,7 @@ uint32_t LightsReaching(const LightSet& all, Vec3 lo, Vec3 hi) {
 std::shared_ptr<Texture> DefaultTexture(const std::string& name) {
     if (name == "black") return S().black;
     if (name == "clear") return S().clear;
-    return Texture::White();
+    return S().white;
 }
 
 void SetMaterialUniforms(Program& p, const Material& m, Color tint) {
@@ -705,7 +708,7 @@ void SetMaterialUniforms(Program& p, const Material& m, Color tint) {
     Uniform(p, "u_roughness", m.roughness);
     Uniform(p, "u_metallic", m.metallic);
     Uniform(p, "u_texST", Vec4(m.tiling, m.offset));
-    Texture& main = m.mainTexture ? *m.mainTexture : *Texture::White();
+    Texture& main = m.mainTexture ? *m.mainTexture : *S().white;
     BindTexture(main, UNIT_MAIN);
     int unit = UNIT_PROPS;
     for (size_t i = 0; i < p.properties.size(); i++) {

@@ -43,6 +43,20 @@ void Upload(Texture& t) {
         h = c->height;
         coverage = false;
     }
+    bool mipmaps = t.mipmaps && !coverage;
+    // A software rasteriser compiles a pipeline variant for every mix of power-of-two and other
+    // sides it samples, each a tenth of a second of the first frame: mipmapped textures (the
+    // rooms' own) are sent there as powers of two, scaled up (the look stays, UVs are relative).
+    std::vector<uint8_t> scaled;
+    if (mipmaps && !bad && GetCaps().software) {
+        int pw = std::min(Texture::PowerOfTwoAtLeast(w), maxSize), ph = std::min(Texture::PowerOfTwoAtLeast(h), maxSize);
+        if (pw != w || ph != h) {
+            Texture::Resample(data, w, h, pw, ph, t.srgb, t.wrap == TextureWrap::Repeat, scaled);
+            data = scaled.data();
+            w = pw;
+            h = ph;
+        }
+    }
     GLint internal = coverage ? GL_R8 : t.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
     GLenum format = coverage ? GL_RED : GL_RGBA;
     glPixelStorei(GL_UNPACK_ALIGNMENT, coverage ? 1 : 4);
@@ -52,7 +66,6 @@ void Upload(Texture& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, coverage ? GL_ONE : GL_GREEN);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, coverage ? GL_ONE : GL_BLUE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, coverage ? GL_RED : GL_ALPHA);
-    bool mipmaps = t.mipmaps && !coverage;
     bool nearest = t.filter == TextureFilter::Nearest;
     GLint minFilter = mipmaps ? (nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : (nearest ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
