@@ -98,13 +98,14 @@ TEST_F(ReplayPlayTest, PassedMarksTheLevelsUpToItsNumberSoTheNextCanBeStarted) {
 // A tap by path is a player's tap: a card scrolled out of its list cannot be started by it.
 TEST_F(ReplayPlayTest, ATapOnAButtonScrolledOutOfViewFailsAndNamesWhatItWouldHit) {
     std::string file = dataDir + "/hidden.replay";
+    // The list opens on level 10, the one to play next: level 1's card is off to the left.
     std::ofstream(file) << "until panel MainUi\npassed 9\ntapui MainUi/startText\nuntil panel SelectLevelPanel\nwait 1\n"
-                           "tapui SelectLevelPanel/selectBg/Scroll View/Viewport/Content/#9/startBtn\nwait 1\n";
+                           "tapui SelectLevelPanel/selectBg/Scroll View/Viewport/Content/#0/startBtn\nwait 1\n";
     ReplayRun run;
     EXPECT_NONFATAL_FAILURE(run = PlayReplay(file), "is covered or out of view (a tap there hits");
     EXPECT_TRUE(run.done);
     EXPECT_EQ(run.failures, 1);
-    EXPECT_FALSE(run.Has("scene loaded: level10"));
+    EXPECT_FALSE(run.Has("scene loaded: level1"));
 }
 
 TEST_F(ReplayPlayTest, TheLevelOneReplayFinishesTheLevelAndGivesTheSameLinesEveryTime) {
