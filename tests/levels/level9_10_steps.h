@@ -26,31 +26,17 @@ class LateLevelTest : public LevelTest {
 protected:
     std::string ROOT;  // "LevelN/levelObjs/room/"
 
-    bool Says(const std::string& key) { return LastDialog().find(Lang(key)) != std::string::npos; }
     eng::GameObject* Obj(const std::string& path) { return eng::GameObject::Find(ROOT + path); }
     bool Shown(const std::string& path) {
         eng::GameObject* o = Obj(path);
         return o && o->IsActiveInHierarchy();
     }
-    void CloseProp() {
-        ASSERT_TRUE(WaitPanel(game::UIType::PropMessagePanel, 1));
-        ASSERT_TRUE(TapPanelPart(game::UIType::PropMessagePanel, "okBtn"));
-        ASSERT_TRUE(WaitNoPanel(game::UIType::PropMessagePanel, 1));
-    }
+    // The shared steps, on paths below the room.
     void Tap(const std::string& path) { ASSERT_TRUE(TapObj(ROOT + path)) << path; }
-    void Take(const std::string& path) {
-        SCOPED_TRACE(path);
-        Tap(path);
-        CloseProp();
-    }
+    void Take(const std::string& path) { LevelTest::Take(ROOT + path); }
     void Focus(const std::string& path) {
-        Tap(path);
-        SettleCamera();
+        LevelTest::Focus(ROOT + path);
         ASSERT_TRUE(Level()->GetCameraControl()->CanStepBack()) << path << " has no close-up";
-    }
-    void Back() {
-        ASSERT_TRUE(TapUi(Level()->GetGamePanel()->CameraBackBtn()));
-        SettleCamera();
     }
     void Face(int facing) {
         auto yaw = [this] { return (static_cast<int>(Level()->GetCameraControl()->curRoateY) % 360 + 360) % 360 / 90; };
