@@ -133,11 +133,9 @@ async function shot(name = "step") {
     fs.writeFileSync(path.join(process.env.ROOMLOCK_WEB_SHOTS, `${String(++shots).padStart(2, "0")}-${name}.png`), png);
   return png;
 }
+// A short press, as a finger's tap: a long one reads as a hold on the level cards' scroll view.
 async function tap(x, y, settle = 12) {
-  await page.mouse.move(x, y);
-  await page.mouse.down();
-  await frames(2);
-  await page.mouse.up();
+  await page.mouse.click(x, y, { delay: 150 });
   await frames(settle);
 }
 

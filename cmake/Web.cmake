@@ -140,6 +140,7 @@ add_dependencies(web_site roomlock)
 #   render            every test draws
 #   ui                the showcase and the atlas tool draw or start a program
 #   game: CommandLine (starts roomlock), NativeJni (a JVM), NativeBridge (the plugin's thread)
+#   engine: the two PrefsTest cases that fork a writer and kill it (no processes under node)
 option(ROOMLOCK_WEB_TESTS "Build the test programs for node" ON)
 if(ROOMLOCK_WEB_TESTS)
   enable_testing()
@@ -152,6 +153,7 @@ if(ROOMLOCK_WEB_TESTS)
   configure_file(${CMAKE_SOURCE_DIR}/browser/node-mounts.js.in ${CMAKE_BINARY_DIR}/node-mounts.js @ONLY)
   set(ROOMLOCK_WEB_TEST_DIRS audio content engine game levels puzzles robust CACHE STRING "test folders run under node")
   set(filter_game "-CommandLine*:NativeJni*:NativeBridge*")
+  set(filter_engine "-PrefsTest.AWriterKilledRightAfterItsLastWriteLosesNothing:PrefsTest.AKillInsideABatchKeepsNoneOfItsWritesAndAfterItKeepsAll")
   foreach(label ${ROOMLOCK_WEB_TEST_DIRS})
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${label}/*.cpp)
     add_executable(webtest_${label} ${test_sources})
@@ -174,3 +176,9 @@ if(ROOMLOCK_WEB_TESTS)
       ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
   endforeach()
 endif()
+
+# The page in Debian's chromium, driven by playwright-core (scripts/web-setup.sh installs it
+# into browser/node_modules): menu drawn, a setting kept across a reload, level 1 played.
+add_test(NAME web_browser COMMAND node --no-experimental-fetch ${CMAKE_SOURCE_DIR}/browser/browser_test.mjs
+  ${ROOMLOCK_SITE} ${CMAKE_BINARY_DIR}/web-level1.png)
+set_tests_properties(web_browser PROPERTIES LABELS "web" TIMEOUT 1200)
