@@ -122,7 +122,7 @@ async function until(what, test, seconds) {
 // Game time only moves with frames (a slow frame counts at most 0.1 s), so waits are in frames.
 async function frames(n) {
   const start = (await state()).frames;
-  await until(`${n} frames`, (s) => s.frames >= start + n, 120);
+  await until(`${n} frames`, (s) => s.frames >= start + n, Math.max(120, n * 8));  // software WebGL on a busy machine
 }
 const pref = (key) => page.evaluate((k) => Module.ccall("roomlock_pref_int", "number", ["string", "number"], [k, -1]), key);
 // ROOMLOCK_WEB_SHOTS=DIR keeps a picture of each step there.
@@ -179,7 +179,7 @@ try {
   await tap(640, 360, 10);
   await tap(640, 360, 40);
   for (let i = 0; i < 3; i++) await tap(640, 615, 15);
-  await frames(60);
+  await frames(40);
   const png = await shot();
   figures.level1 = expectDrawn(png, "level 1");
   if (picture) fs.writeFileSync(picture, png);

@@ -138,6 +138,10 @@ add_dependencies(web_site roomlock)
 # Left out, as programs or as suites, with the reason: what draws (no WebGL under node), what
 # starts other programs or threads (none in this build), and the JVM bridge.
 #   render            every test draws
+#   content           starts the desktop program and reads the models with zlib (emscripten's
+#                     zlib is a port that downloads); what it checks is data, the same everywhere
+#   audio             its clips are made by sox and ffmpeg (other programs), it plays on OpenAL
+#                     Soft's loopback device and its videos need FFmpeg: none is in this build
 #   ui                the showcase and the atlas tool draw or start a program
 #   game: CommandLine (starts roomlock), NativeJni (a JVM), NativeBridge (the plugin's thread)
 #   engine: the two PrefsTest cases that fork a writer and kill it (no processes under node)
@@ -151,10 +155,10 @@ if(ROOMLOCK_WEB_TESTS)
   set(web_desktop_build "${ROOMLOCK_WEB_ASSETS}/..")
   get_filename_component(web_desktop_build ${web_desktop_build} ABSOLUTE)
   configure_file(${CMAKE_SOURCE_DIR}/browser/node-mounts.js.in ${CMAKE_BINARY_DIR}/node-mounts.js @ONLY)
-  set(ROOMLOCK_WEB_TEST_DIRS audio content engine game levels puzzles robust CACHE STRING "test folders run under node")
+  set(web_test_dirs engine game levels puzzles robust)
   set(filter_game "-CommandLine*:NativeJni*:NativeBridge*")
   set(filter_engine "-PrefsTest.AWriterKilledRightAfterItsLastWriteLosesNothing:PrefsTest.AKillInsideABatchKeepsNoneOfItsWritesAndAfterItKeepsAll")
-  foreach(label ${ROOMLOCK_WEB_TEST_DIRS})
+  foreach(label ${web_test_dirs})
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${label}/*.cpp)
     add_executable(webtest_${label} ${test_sources})
     target_compile_options(webtest_${label} PRIVATE ${web_warnings})
