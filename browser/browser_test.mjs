@@ -175,10 +175,11 @@ try {
   s = await until("level 1", (s) => s.scene === "level1", 240);
   await frames(30);
   expectDrawn(await shot(), "level 1 story");
-  // The story (two taps), then the guide's three pages.
+  // The story (two taps), then the guide's pages (a tap after the last one moves the opening
+  // dialog on, which is where a player goes too).
   await tap(640, 360, 10);
   await tap(640, 360, 40);
-  for (let i = 0; i < 3; i++) await tap(640, 615, 15);
+  for (let i = 0; i < 5; i++) await tap(640, 615, 20);
   await frames(40);
   const png = await shot();
   figures.level1 = expectDrawn(png, "level 1");
