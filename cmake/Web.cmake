@@ -185,6 +185,7 @@ endif()
 
 # The page in Debian's chromium, driven by playwright-core (scripts/web-setup.sh installs it
 # into browser/node_modules): menu drawn, a setting kept across a reload, level 1 played.
-add_test(NAME web_browser COMMAND node --no-experimental-fetch ${CMAKE_SOURCE_DIR}/browser/browser_test.mjs
+# (node's own fetch stays on here: playwright needs it; only emscripten's programs want it off.)
+add_test(NAME web_browser COMMAND node ${CMAKE_SOURCE_DIR}/browser/browser_test.mjs
   ${ROOMLOCK_SITE} ${CMAKE_BINARY_DIR}/web-level1.png)
 set_tests_properties(web_browser PROPERTIES LABELS "web" TIMEOUT 1200)
