@@ -86,8 +86,12 @@ def pack(name, staged, out):
     # Run from the page's folder: the package fetches its data by the path given here.
     site, folder = os.path.split(os.path.abspath(out))
     mounts = [f"{os.path.join(staged, m)}@/{m}" for m in sorted(os.listdir(staged))]
-    subprocess.run([sys.executable, FILE_PACKAGER, f"{folder}/{name}.data", "--preload", *mounts,
-                    f"--js-output={folder}/{name}.js"], check=True, stdout=subprocess.DEVNULL, cwd=site)
+    # Its reminder about -sFORCE_FILESYSTEM (which the program has) is shown only with a failure.
+    r = subprocess.run([sys.executable, FILE_PACKAGER, f"{folder}/{name}.data", "--preload", *mounts,
+                        f"--js-output={folder}/{name}.js"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                       text=True, cwd=site)
+    if r.returncode != 0:
+        sys.exit(f"packing {name} failed:\n{r.stderr}")
 
 
 def main():
