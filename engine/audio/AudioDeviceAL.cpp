@@ -3,7 +3,16 @@
 // Sections: clip buffers · the device (voices, streams, loopback rendering) · factories.
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#else
+// The browser's OpenAL (over Web Audio) has no alext.h and no loopback device (the extension
+// check below says so at run time); the names the code uses, with OpenAL Soft's values.
+typedef ALCdevice* (*LPALCLOOPBACKOPENDEVICESOFT)(const ALCchar*);
+typedef void (*LPALCRENDERSAMPLESSOFT)(ALCdevice*, ALCvoid*, ALCsizei);
+constexpr ALCint ALC_FORMAT_CHANNELS_SOFT = 0x1990, ALC_FORMAT_TYPE_SOFT = 0x1991, ALC_STEREO_SOFT = 0x1501,
+                 ALC_SHORT_SOFT = 0x1402, ALC_HRTF_SOFT = 0x1992;
+#endif
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -511,7 +520,9 @@ private:
 
 // ---------------------------------------------------------------- factories
 namespace {
+#ifndef __EMSCRIPTEN__
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // Without a sound card ALSA and OpenAL print their own errors on every start; the engine
 // says once which device plays instead. (ALSA is opened here first, so the OpenAL backend
@@ -519,11 +530,13 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 void QuietSoundLibraries() {
     static const bool done = [] {
         setenv("ALSOFT_LOGLEVEL", "0", 0);
+#ifndef __EMSCRIPTEN__  // the browser's OpenAL is Web Audio: no ALSA, and no dlopen
         if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {
             using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
             using SetHandler = int (*)(Handler);
             if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaError);
         }
+#endif
         return true;
     }();
     (void)done;

@@ -6,10 +6,14 @@
 #include <thread>
 
 #include <stb_image_write.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/base/Log.h"
 #include "engine/platform/Engine.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/platform/WebPage.h"
 #include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -47,7 +51,14 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }
 
 // The requested GL version; ROOMLOCK_GL_VERSION ("4.6") overrides it to try the refusal path.
-void RequestedGl(int& major, int& minor) {
+// The browser offers WebGL 2, which is GLES 3.0.
+void RequestedGl(int& major, int& minor, bool& gles) {
+#ifdef __EMSCRIPTEN__
+    major = 3;
+    minor = 0;
+    gles = true;
+#else
+    gles = false;
     major = 3;
     minor = 3;
     if (const char* v = std::getenv("ROOMLOCK_GL_VERSION")) {
@@ -57,6 +68,7 @@ void RequestedGl(int& major, int& minor) {
             minor = b;
         }
     }
+#endif
 }
 
 void UpdateScreen() {
@@ -87,6 +99,32 @@ bool Start(const AppConfig& config, const AppOptions& o) {
 float FixedStep() {
     if (Application::fixedStep > 0) return Application::fixedStep;
     return 1.0f / static_cast<float>(Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60);
+}
+
+// The state of the window's frame loop between two frames.
+struct WindowLoop {
+    bool screenshot = false;
+    bool fixed = false;  // same steps every time (pictures, counted runs)
+    int frames = -1;
+    int frame = 0;
+    Clock::time_point last = Clock::now();
+};
+
+// One frame with a window: events, the engine's step, drawing and presenting. The desktop loop
+// and the browser's animation frames both run it.
+void WindowFrame(WindowLoop& l) {
+    auto start = Clock::now();
+    A().window.PumpEvents();
+    UpdateScreen();
+    float dt = l.fixed ? FixedStep() : std::min(std::chrono::duration<float>(start - l.last).count(), 0.1f);
+    l.last = start;
+    Engine::Step(dt);
+    WebPage::AfterFrame(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    Renderer::RenderFrame(Screen::width(), Screen::height());
+    PixelScale s = A().window.Scale();
+    Renderer::Present(s.drawableW, s.drawableH);
+    A().window.Swap();
+    l.frame++;
 }
 
 int RunHeadless(const AppConfig& config, const AppOptions& o) {
@@ -218,7 +256,7 @@ int RunApplication(const AppConfig& config) {
     wo.height = o.height;
     wo.fullscreen = o.fullscreen;
     wo.hidden = screenshot;
-    RequestedGl(wo.glMajor, wo.glMinor);
+    RequestedGl(wo.glMajor, wo.glMinor, wo.gles);
     SdlWindow& window = A().window;
     if (!window.Open(wo, error)) {
         std::fprintf(stderr, "Roomlock: %s\n", error.c_str());
@@ -227,7 +265,7 @@ int RunApplication(const AppConfig& config) {
     }
     RendererOptions ro;
     ro.msaaSamples = o.msaa;
-    if (!Renderer::Init(&SdlWindow::GetProc, false, ro)) {
+    if (!Renderer::Init(&SdlWindow::GetProc, wo.gles, ro)) {
         std::fprintf(stderr, "Roomlock: the graphics driver cannot run the renderer (see the log above)\n");
         window.Close();
         return 1;
@@ -238,21 +276,22 @@ int RunApplication(const AppConfig& config) {
     int code = 0;
     if (!Start(config, o) && screenshot) code = 1;
 
+    WindowLoop loop;
+    loop.screenshot = screenshot;
+    loop.fixed = screenshot || o.frames > 0;
+    loop.frames = o.frames;
+#ifdef __EMSCRIPTEN__
+    // The browser calls the frame at its own pace (its animation frames) and never comes back.
+    if (code == 0) {
+        static WindowLoop web = loop;
+        emscripten_set_main_loop([] { WindowFrame(web); }, 0, 1);
+    }
+#endif
     // With vsync the swap paces the frames; the clock only steps in when it cannot.
     int hz = window.RefreshRate();
-    bool fixed = screenshot || o.frames > 0;
-    auto last = Clock::now();
-    for (int frame = 0; code == 0 && !Engine::quitRequested && (o.frames < 0 || frame < o.frames); frame++) {
+    while (code == 0 && !Engine::quitRequested && (o.frames < 0 || loop.frame < o.frames)) {
         auto start = Clock::now();
-        window.PumpEvents();
-        UpdateScreen();
-        float dt = fixed ? FixedStep() : std::min(std::chrono::duration<float>(start - last).count(), 0.1f);
-        last = start;
-        Engine::Step(dt);
-        Renderer::RenderFrame(Screen::width(), Screen::height());
-        PixelScale s = window.Scale();
-        Renderer::Present(s.drawableW, s.drawableH);
-        window.Swap();
+        WindowFrame(loop);
         bool byClock = !window.vsync() || hz <= 0 || hz > Time::targetFrameRate() + 1;
         if (!screenshot) Pace(start, byClock);
     }
@@ -294,13 +333,13 @@ bool InitOffscreenGl(int w, int h) {
     wo.width = std::max(w, 1);
     wo.height = std::max(h, 1);
     wo.hidden = true;
-    RequestedGl(wo.glMajor, wo.glMinor);
+    RequestedGl(wo.glMajor, wo.glMinor, wo.gles);
     std::string error;
     if (!A().window.Open(wo, error)) {
         Log::Error("%s", error.c_str());
         return false;
     }
-    if (!Renderer::Init(&SdlWindow::GetProc, false)) {
+    if (!Renderer::Init(&SdlWindow::GetProc, wo.gles)) {
         A().window.Close();
         return false;
     }

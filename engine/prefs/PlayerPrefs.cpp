@@ -20,6 +20,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Engine.h"
+#include "engine/platform/SavedData.h"
 
 namespace eng {
 
@@ -308,6 +309,11 @@ void BindKey(sqlite3_stmt* st, const std::string& key) {
 
 void NoRow(sqlite3_stmt*) {}
 
+// A write outside a batch is committed at once; a batch's when its last scope ends.
+void Committed(const Store& s) {
+    if (s.db && !s.inMemory && s.batchDepth == 0) SavedData::Written();
+}
+
 void Put(const std::string& key, Kind kind, int ival, double fval, const std::string* sval) {
     std::lock_guard lock(S().mutex);
     Run(&Store::put, key,
@@ -319,6 +325,7 @@ void Put(const std::string& key, Kind kind, int ival, double fval, const std::st
             if (sval) sqlite3_bind_text(st, 5, sval->data(), static_cast<int>(sval->size()), SQLITE_TRANSIENT);
         },
         NoRow);
+    Committed(S());
 }
 
 struct Value {
@@ -388,11 +395,13 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 void PlayerPrefs::DeleteKey(const std::string& key) {
     std::lock_guard lock(S().mutex);
     Run(&Store::del, key, [&](sqlite3_stmt* st) { BindKey(st, key); }, NoRow);
+    Committed(S());
 }
 
 void PlayerPrefs::DeleteAll() {
     std::lock_guard lock(S().mutex);
     Run(&Store::delAll, "(every key)", NoRow, NoRow);
+    Committed(S());
 }
 
 void PlayerPrefs::Save() {}
@@ -406,6 +415,7 @@ void PlayerPrefs::SetDataDir(const std::string& dir) {
 std::string PlayerPrefs::DataDir() {
     std::lock_guard lock(S().mutex);
     if (!S().dataDirOverride.empty()) return S().dataDirOverride;
+    if (std::string platform = SavedData::PlatformDataDir(); !platform.empty()) return platform;
     // XDG: only an absolute path counts; otherwise the default under the home folder.
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') return (fs::path(x) / "roomlock").string();
     return (fs::path(HomeDir()) / ".local" / "share" / "roomlock").string();
@@ -431,7 +441,10 @@ PlayerPrefs::Batch::~Batch() {
     std::lock_guard lock(S().mutex);
     Store& s = S();
     if (s.batchDepth == 0) return;  // the store was closed inside the scope (and committed then)
-    if (--s.batchDepth == 0 && s.db && !sqlite3_get_autocommit(s.db)) ExecBatch("COMMIT");
+    if (--s.batchDepth == 0 && s.db && !sqlite3_get_autocommit(s.db)) {
+        ExecBatch("COMMIT");
+        Committed(s);
+    }
 }
 
 std::string PlayerPrefs::StorageProblem() {

@@ -81,7 +81,6 @@ private:
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
     mutable uint64_t version_ = 1;
-    uint64_t selfVersion_ = 1;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
+#include "engine/platform/WebPackages.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/serialize/Prefab.h"
@@ -23,24 +24,37 @@ float AsyncOperation::progress() const {
 }
 
 bool SceneManager::SceneExists(const std::string& name) {
-    return Resources::FindFile(ScenePath(name), SceneAsset::Extensions()).has_value();
+    return Resources::FindFile(ScenePath(name), SceneAsset::Extensions()).has_value() || WebPackages::HasPackage(name);
 }
+
+namespace {
+void ReadScene(AsyncOperation* op, std::shared_ptr<SceneAsset>& asset, std::atomic<bool>& failed, std::atomic<bool>& loaded) {
+    asset = Resources::Load<SceneAsset>(ScenePath(op->sceneName()));
+    if (!asset) failed = true;
+    loaded = true;
+}
+}  // namespace
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
     op->name_ = name;
+#ifndef __EMSCRIPTEN__
     AsyncOperation* raw = op.get();
-    op->worker_ = std::thread([raw, name] {
-        raw->asset_ = Resources::Load<SceneAsset>(ScenePath(name));
-        if (!raw->asset_) raw->failed_ = true;
-        raw->loaded_ = true;
-    });
+    op->worker_ = std::thread([raw] { ReadScene(raw, raw->asset_, raw->failed_, raw->loaded_); });
+#endif
+    // In the browser there are no threads: Update reads the file on the main thread once its
+    // package is in (WebPackages), the frame after the request.
     gOps.push_back(op);
     return op;
 }
 
-void SceneManager::Activate(AsyncOperation& op) {
+void SceneManager::Finish(AsyncOperation& op) {
     if (op.worker_.joinable()) op.worker_.join();
+    else if (!op.loaded_) ReadScene(&op, op.asset_, op.failed_, op.loaded_);
+}
+
+void SceneManager::Activate(AsyncOperation& op) {
+    Finish(op);
     op.done_ = true;
     if (op.failed_) {
         Log::Error("scene '%s' could not be loaded; staying in '%s'", op.name_.c_str(), GetActiveSceneName().c_str());
@@ -53,7 +67,7 @@ void SceneManager::Activate(AsyncOperation& op) {
 
 bool SceneManager::LoadScene(const std::string& name) {
     auto op = LoadSceneAsync(name);
-    op->worker_.join();
+    Finish(*op);
     gOps.erase(std::remove(gOps.begin(), gOps.end(), op), gOps.end());
     Activate(*op);
     return !op->failed_;
@@ -66,6 +80,9 @@ void SceneManager::Update() {
     for (size_t i = 0; i < gOps.size(); i++) {
         auto op = gOps[i];
         if (gDeterministic && op->worker_.joinable()) op->worker_.join();
+#ifdef __EMSCRIPTEN__
+        if (!op->loaded_ && WebPackages::SceneReady(op->name_)) Finish(*op);
+#endif
         if (!op->loaded_) break;
         if (!op->failed_ && !op->allowSceneActivation) break;
         gOps.erase(gOps.begin() + static_cast<long>(i));

@@ -57,6 +57,8 @@ public:
 
 private:
     static void Activate(AsyncOperation& op);
+    // The file read and the worker, if any, joined.
+    static void Finish(AsyncOperation& op);
 };
 
 }  // namespace eng

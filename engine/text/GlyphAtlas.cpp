@@ -46,9 +46,9 @@ Page& NewPage() {
     Page p;
     p.texture = std::make_shared<Texture>();
     if (p.texture) {
-        p.texture->width = p.texture->height = GlyphAtlas::PAGE_SIZE;
+        p.texture->width = p.texture->height = GlyphAtlas::kPageSize;
         p.texture->format = TextureFormat::Coverage8;
-        p.texture->pixels.assign(static_cast<size_t>(GlyphAtlas::PAGE_SIZE) * GlyphAtlas::PAGE_SIZE, 0);
+        p.texture->pixels.assign(static_cast<size_t>(GlyphAtlas::kPageSize) * GlyphAtlas::kPageSize, 0);
         p.texture->srgb = false;
         p.texture->mipmaps = false;
         p.texture->filter = TextureFilter::Linear;
@@ -69,12 +69,12 @@ bool Allocate(int w, int h, int& pageIndex, int& x, int& y) {
         }
         Page& p = a.pages[pi];
         for (auto& s : p.shelves)
-            if (h <= s.height && s.height <= h + h / 3 + 2 && s.x + w <= GlyphAtlas::PAGE_SIZE) {
+            if (h <= s.height && s.height <= h + h / 3 + 2 && s.x + w <= GlyphAtlas::kPageSize) {
                 pageIndex = static_cast<int>(pi), x = s.x, y = s.y;
                 s.x += w;
                 return true;
             }
-        if (p.nextY + h <= GlyphAtlas::PAGE_SIZE && w <= GlyphAtlas::PAGE_SIZE) {
+        if (p.nextY + h <= GlyphAtlas::kPageSize && w <= GlyphAtlas::kPageSize) {
             p.shelves.push_back({p.nextY, h, w});
             pageIndex = static_cast<int>(pi), x = 0, y = p.nextY;
             p.nextY += h;
@@ -97,7 +97,7 @@ const GlyphBitmap& GlyphAtlas::Get(const FontFace* face, int glyph, int pixelSiz
     GlyphBitmap g;
     int w, h;
     face->Rasterize(glyph, face->ScaleForSize(static_cast<float>(pixelSize)), a.scratch, w, h, g.xoff, g.yoff);
-    if (w > 0 && h > 0 && w + 2 * PAD <= PAGE_SIZE && h + 2 * PAD <= PAGE_SIZE) {
+    if (w > 0 && h > 0 && w + 2 * PAD <= kPageSize && h + 2 * PAD <= kPageSize) {
         int pi, x, y;
         if (!Allocate(w + 2 * PAD, h + 2 * PAD, pi, x, y)) {
             Log::Warning("text: glyph atlas full (%d pages); starting again", MAX_PAGES);
@@ -109,14 +109,14 @@ const GlyphBitmap& GlyphAtlas::Get(const FontFace* face, int glyph, int pixelSiz
             auto& px = p.texture->pixels;
             for (int row = 0; row < h; row++)
                 std::copy_n(a.scratch.data() + static_cast<size_t>(row) * w, w,
-                            px.data() + static_cast<size_t>(y + PAD + row) * PAGE_SIZE + x + PAD);
+                            px.data() + static_cast<size_t>(y + PAD + row) * kPageSize + x + PAD);
             p.texture->MarkDirty(x + PAD, y + PAD, w, h);
         }
         g.page = p.texture;
         g.width = w;
         g.height = h;
-        g.uvMin = Vec2(static_cast<float>(x + PAD) / PAGE_SIZE, static_cast<float>(y + PAD) / PAGE_SIZE);
-        g.uvMax = Vec2(static_cast<float>(x + PAD + w) / PAGE_SIZE, static_cast<float>(y + PAD + h) / PAGE_SIZE);
+        g.uvMin = Vec2(static_cast<float>(x + PAD) / kPageSize, static_cast<float>(y + PAD) / kPageSize);
+        g.uvMax = Vec2(static_cast<float>(x + PAD + w) / kPageSize, static_cast<float>(y + PAD + h) / kPageSize);
     }
     return a.glyphs.emplace(key, std::move(g)).first->second;
 }

@@ -23,7 +23,7 @@ struct GlyphBitmap {
 
 class GlyphAtlas {
 public:
-    static constexpr int PAGE_SIZE = 1024;
+    static constexpr int kPageSize = 1024;
     static constexpr int MAX_PAGES = 16;  // as many glyphs as four pages of 2048
 
     static const GlyphBitmap& Get(const FontFace* face, int glyph, int pixelSize);

@@ -24,8 +24,10 @@ ENG_REGISTER_COMPONENT(RectTransform, ENG_NO_BASE, ENG_FIELD(RectTransform, anch
 RectTransform* RectTransform::Find(const GameObject* obj) {
     if (!obj) return nullptr;
     // An exact type test: RectTransform has no subclasses, and this is far cheaper than a cast.
-    for (auto& c : obj->Components())
-        if (typeid(*c) == typeid(RectTransform) && c->IsAlive()) return static_cast<RectTransform*>(c.get());
+    for (auto& c : obj->Components()) {
+        const Component& component = *c;
+        if (typeid(component) == typeid(RectTransform) && c->IsAlive()) return static_cast<RectTransform*>(c.get());
+    }
     return nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Compat.h"
 #include "engine/render/Texture.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/time/Time.h"
@@ -42,7 +43,7 @@ struct VideoPlayer::Playback {
     double contentEnd = 0;   // seconds: where the last picture or sound ends
     double loopLength = 0;   // seconds per loop, once known
     std::atomic<bool> looping{false};
-    std::jthread worker;     // declared last: joined before the rest goes
+    compat::jthread worker;     // declared last: joined before the rest goes
 
     // Main thread only.
     double clock = 0;        // seconds since the start, across loops
@@ -61,14 +62,14 @@ struct VideoPlayer::Playback {
         if (stream && AudioDevice::IsCreated()) AudioDevice::Get().Stop(stream);
     }
 
-    static void Decode(std::stop_token stop, Playback* p, std::unique_ptr<VideoDecoder> decoder) {
+    static void Decode(compat::stop_token stop, Playback* p, std::unique_ptr<VideoDecoder> decoder) {
         VideoFrame frame;
         AudioChunk chunk;
         double offset = 0, end = 0;
         while (!stop.stop_requested()) {
             {
                 std::unique_lock lock(p->mutex);
-                if (!p->wake.wait(lock, stop, [&] { return p->frames.size() < kFramesAhead; })) return;
+                if (!compat::Wait(p->wake, lock, stop, [&] { return p->frames.size() < kFramesAhead; })) return;
                 if (!p->spare.empty() && frame.rgba.empty()) {
                     frame.rgba = std::move(p->spare.back());
                     p->spare.pop_back();
@@ -156,7 +157,7 @@ void VideoPlayer::Play() {
         texture_->MarkDirty();
     }
     Playback* raw = p.get();
-    p->worker = std::jthread(&Playback::Decode, raw, std::move(decoder));
+    p->worker = compat::jthread(&Playback::Decode, raw, std::move(decoder));
     playback_ = std::move(p);
 }
 

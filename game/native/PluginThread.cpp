@@ -2,6 +2,29 @@
 
 namespace game {
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: jobs run when posted, in order. Their answers still reach
+// the game through MainPool on a later frame, as a phone's do.
+PluginThread::PluginThread() = default;
+
+PluginThread::~PluginThread() {
+    stopping_ = true;
+    Run();
+}
+
+void PluginThread::Post(std::function<void()> job) {
+    jobs_.push_back(std::move(job));
+    if (!stopping_) Run();
+}
+
+void PluginThread::Run() {
+    while (!jobs_.empty()) {
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        job();
+    }
+}
+#else
 PluginThread::PluginThread() : thread_([this] { Run(); }) {}
 
 PluginThread::~PluginThread() {
@@ -34,5 +57,7 @@ void PluginThread::Run() {
         job();
     }
 }
+
+#endif
 
 }  // namespace game

@@ -25,6 +25,22 @@ struct GpuTexture {
     }
 };
 
+#ifdef __EMSCRIPTEN__
+// WebGL 2 has no texture swizzle: coverage goes up as white RGBA with the byte in alpha.
+constexpr bool kSwizzle = false;
+#else
+constexpr bool kSwizzle = true;
+#endif
+
+// The rows [y0, y1) and columns [x0, x1) of a coverage texture as white with the byte in alpha.
+std::vector<uint8_t> CoverageAsRgba(const Texture& t, int x0, int y0, int x1, int y1) {
+    std::vector<uint8_t> out(static_cast<size_t>(x1 - x0) * (y1 - y0) * 4, 255);
+    uint8_t* o = out.data();
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++, o += 4) o[3] = t.pixels[static_cast<size_t>(y) * t.width + x];
+    return out;
+}
+
 // Sends the whole texture (a new one, a new size, or more than a rectangle changed).
 void Upload(Texture& t) {
     t.EnsurePixels();
@@ -57,15 +73,23 @@ void Upload(Texture& t) {
             h = ph;
         }
     }
-    GLint internal = coverage ? GL_R8 : t.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
-    GLenum format = coverage ? GL_RED : GL_RGBA;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, coverage ? 1 : 4);
+    std::vector<uint8_t> expanded;
+    bool swizzled = coverage && kSwizzle;
+    if (coverage && !kSwizzle) {
+        expanded = CoverageAsRgba(t, 0, 0, w, h);
+        data = expanded.data();
+    }
+    GLint internal = swizzled ? GL_R8 : coverage ? GL_RGBA8 : t.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+    GLenum format = swizzled ? GL_RED : GL_RGBA;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, swizzled ? 1 : 4);
     glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, data);
     // Coverage reads as white with the byte in alpha, as an RGBA page of the same glyphs would.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, coverage ? GL_ONE : GL_RED);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, coverage ? GL_ONE : GL_GREEN);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, coverage ? GL_ONE : GL_BLUE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, coverage ? GL_RED : GL_ALPHA);
+    if (kSwizzle) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, coverage ? GL_ONE : GL_RED);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, coverage ? GL_ONE : GL_GREEN);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, coverage ? GL_ONE : GL_BLUE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, coverage ? GL_RED : GL_ALPHA);
+    }
     bool nearest = t.filter == TextureFilter::Nearest;
     GLint minFilter = mipmaps ? (nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : (nearest ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
@@ -92,6 +116,12 @@ void Upload(Texture& t) {
 
 // Sends the rows of the changed rectangle (glyphs added to a page).
 void UploadRect(Texture& t, const Texture::Rect& r) {
+    if (!kSwizzle && t.format == TextureFormat::Coverage8) {
+        std::vector<uint8_t> rgba = CoverageAsRgba(t, r.x0, r.y0, r.x1, r.y1);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return;
+    }
     int bpp = t.BytesPerPixel();
     const uint8_t* rows = t.pixels.data() + (static_cast<size_t>(r.y0) * t.width) * bpp;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
