@@ -295,6 +295,13 @@ int Texture::PowerOfTwoAtLeast(int n) {
     return p;
 }
 
+int Texture::NearestPowerOfTwo(int n) {
+    int p = 1;
+    while (p * 2 <= n && p < MAX_SIZE) p *= 2;
+    // Up only when that is nearer: 600 goes to 512, 800 to 1024, 768 stays at 512.
+    return n > p + p / 2 && p < MAX_SIZE ? p * 2 : p;
+}
+
 void Texture::Resample(const uint8_t* src, int w, int h, int nw, int nh, bool srgb, bool repeat, std::vector<uint8_t>& out) {
     out.resize(static_cast<size_t>(nw) * nh * 4);
     const SrgbTables& t = Srgb();

@@ -59,6 +59,8 @@ public:
 
     // The smallest power of two not below n (at most MAX_SIZE).
     static int PowerOfTwoAtLeast(int n);
+    // The power of two nearest to n (the lower one on a tie), at most MAX_SIZE.
+    static int NearestPowerOfTwo(int n);
     // The picture scaled to nw x nh with bilinear filtering (colour in linear light when srgb);
     // across an edge it reads the other side when repeat, the edge itself otherwise.
     static void Resample(const uint8_t* rgba, int w, int h, int nw, int nh, bool srgb, bool repeat, std::vector<uint8_t>& out);

@@ -211,7 +211,7 @@ TEST(Texture, ImagesDecodedInParallelGiveThePixelsOfAPlainDecode) {
     std::remove(broken.c_str());
 }
 
-// Scaling up to powers of two (what a software rasteriser is sent): flat colour stays flat,
+// Scaling to powers of two (what a software rasteriser is sent): flat colour stays flat,
 // each side keeps its colour, and across an edge a repeating texture blends with its far side
 // while a clamped one does not.
 TEST(Texture, ResamplingKeepsColoursAndHonoursTheWrap) {
@@ -219,6 +219,8 @@ TEST(Texture, ResamplingKeepsColoursAndHonoursTheWrap) {
     EXPECT_EQ(Texture::PowerOfTwoAtLeast(136), 256);
     EXPECT_EQ(Texture::PowerOfTwoAtLeast(256), 256);
     EXPECT_EQ(Texture::PowerOfTwoAtLeast(100000), Texture::MAX_SIZE);
+    for (auto [n, want] : {std::pair{1, 1}, {3, 2}, {600, 512}, {768, 512}, {769, 1024}, {1024, 1024}, {100000, Texture::MAX_SIZE}})
+        EXPECT_EQ(Texture::NearestPowerOfTwo(n), want) << n;
     // 3x1: red, red, blue.
     std::vector<uint8_t> src = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255};
     std::vector<uint8_t> out;

@@ -62,10 +62,11 @@ void Upload(Texture& t) {
     bool mipmaps = t.mipmaps && !coverage;
     // A software rasteriser compiles a pipeline variant for every mix of power-of-two and other
     // sides it samples, each a tenth of a second of the first frame: mipmapped textures (the
-    // rooms' own) are sent there as powers of two, scaled up (the look stays, UVs are relative).
+    // rooms' own) are sent there as powers of two, to the nearest one (UVs are relative; scaling
+    // every side up would double or quadruple what the driver keeps of a 600-pixel picture).
     std::vector<uint8_t> scaled;
     if (mipmaps && !bad && GetCaps().software) {
-        int pw = std::min(Texture::PowerOfTwoAtLeast(w), maxSize), ph = std::min(Texture::PowerOfTwoAtLeast(h), maxSize);
+        int pw = std::min(Texture::NearestPowerOfTwo(w), maxSize), ph = std::min(Texture::NearestPowerOfTwo(h), maxSize);
         if (pw != w || ph != h) {
             Texture::Resample(data, w, h, pw, ph, t.srgb, t.wrap == TextureWrap::Repeat, scaled);
             data = scaled.data();
