@@ -145,7 +145,7 @@ add_dependencies(web_site roomlock)
 #   ui                the showcase and the atlas tool draw or start a program
 #   game: CommandLine (starts roomlock), NativeJni (a JVM), NativeBridge and the BridgeTest case
 #         of answers from several threads (threads), SourceStructure (reads the source tree,
-#         which is the same for every build)
+#         which is the same for every build), StoryVideoTest (plays a video: no FFmpeg here)
 #   engine: the two PrefsTest cases that fork a writer and kill it (no processes under node)
 option(ROOMLOCK_WEB_TESTS "Build the test programs for node" ON)
 if(ROOMLOCK_WEB_TESTS)
@@ -158,7 +158,7 @@ if(ROOMLOCK_WEB_TESTS)
   get_filename_component(web_desktop_build ${web_desktop_build} ABSOLUTE)
   configure_file(${CMAKE_SOURCE_DIR}/browser/node-mounts.js.in ${CMAKE_BINARY_DIR}/node-mounts.js @ONLY)
   set(web_test_dirs engine game levels puzzles robust)
-  set(filter_game "-CommandLine*:NativeJni*:NativeBridge*:SourceStructure.*:BridgeTest.ManyAnswersFromSeveralThreadsAllArriveOnTheMainThreadInArrivalOrder")
+  set(filter_game "-CommandLine*:StoryVideoTest.*:NativeJni*:NativeBridge*:SourceStructure.*:BridgeTest.ManyAnswersFromSeveralThreadsAllArriveOnTheMainThreadInArrivalOrder")
   set(filter_engine "-PrefsTest.AWriterKilledRightAfterItsLastWriteLosesNothing:PrefsTest.AKillInsideABatchKeepsNoneOfItsWritesAndAfterItKeepsAll")
   foreach(label ${web_test_dirs})
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${label}/*.cpp)

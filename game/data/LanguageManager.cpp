@@ -33,6 +33,10 @@ std::string LanguageManager::GetLanguageByKey(const std::string& _key) const {
         ReportOnce("key \"" + _key + "\" has no " + LanguageTypeName(type) + " text");
         text = record->Chinese;
     }
+    return WithLineBreaks(text);
+}
+
+std::string LanguageManager::WithLineBreaks(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); i++) {

@@ -15,6 +15,8 @@ namespace game {
 
 class LanguageManager : public Singleton<LanguageManager> {
 public:
+    // The table's "<n" mark as the line break a label shows.
+    static std::string WithLineBreaks(const std::string& text);
     static constexpr const char* CUR_LANGUAGE_TYPE = "CUR_LANGUAGE_TYPE";
     // Shown in place of a text whose key is not in the table.
     static constexpr const char* MISSING_KEY_TEXT = "不存在的多语言key";

@@ -19,22 +19,6 @@
 
 namespace game {
 
-namespace {
-// The table's "<n" mark as the line break the label shows.
-std::string WithLineBreaks(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); i++) {
-        if (text[i] == '<' && i + 1 < text.size() && text[i + 1] == 'n') {
-            out += '\n';
-            i++;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-}  // namespace
-
 void HintPanel::Awake() {
     eng::Transform* c = UiParts::Trans(transform, "Container");
     hintUiRoot = UiParts::Trans(c, "Scroll View/Viewport/Content");
@@ -119,7 +103,7 @@ int HintPanel::HintTextSize(eng::Text* desc, const std::vector<std::shared_ptr<H
         if (!record) continue;
         for (int t = 1; t <= lang->GetCurLanguageNum(); t++) {
             const std::string* text = record->TextOf(static_cast<LanguageType>(t));
-            if (text && !text->empty()) size = std::min(size, desc->BestFitSizeFor(WithLineBreaks(*text)));
+            if (text && !text->empty()) size = std::min(size, desc->BestFitSizeFor(LanguageManager::WithLineBreaks(*text)));
         }
     }
     return size;
