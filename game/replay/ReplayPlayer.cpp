@@ -76,6 +76,11 @@ bool ReplayPlayer::ScreenPointOfObject(const std::string& path, eng::Vec2& out, 
         return false;
     }
     out = eng::Vec2(s);
+    // The game takes no tap on the world where a UI element is in front; neither does a player.
+    if (eng::GameObject* ui = eng::EventSystem::RaycastObject(out)) {
+        why = "\"" + path + "\" is behind the UI element \"" + ui->name + "\"";
+        return false;
+    }
     return true;
 }
 

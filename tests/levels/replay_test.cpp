@@ -108,6 +108,20 @@ TEST_F(ReplayPlayTest, ATapOnAButtonScrolledOutOfViewFailsAndNamesWhatItWouldHit
     EXPECT_FALSE(run.Has("scene loaded: level1"));
 }
 
+// Nor can it reach an object in the room while a panel covers it (here the guide).
+TEST_F(ReplayPlayTest, ATapOnAnObjectBehindAPanelFailsAndNamesThePanelsElement) {
+    std::string file = dataDir + "/covered.replay";
+    std::ofstream(file) << "until panel MainUi\ntapui MainUi/startText\nuntil panel SelectLevelPanel\nwait 1\n"
+                           "tapui SelectLevelPanel/selectBg/Scroll View/Viewport/Content/#0/startBtn\n"
+                           "until nopanel LoadingPanel 15\nuntil panel StartBgPanel\nwait 2\ntapui StartBgPanel\nwait 0.3\n"
+                           "tapui StartBgPanel\nuntil panel GuidePanel\nwait 0.5\n"
+                           "tapobj Level1/levelObjs/round1/Container/Fire_focus\nwait 0.5\n";
+    ReplayRun run;
+    EXPECT_NONFATAL_FAILURE(run = PlayReplay(file), "is behind the UI element");
+    EXPECT_TRUE(run.done);
+    EXPECT_EQ(run.failures, 1);
+}
+
 TEST_F(ReplayPlayTest, TheLevelOneReplayFinishesTheLevelAndGivesTheSameLinesEveryTime) {
     int failures = 0;
     auto first = Play(failures);
