@@ -101,20 +101,28 @@ public:
         return n;
     }
 
-    VoiceHandle Start(const std::shared_ptr<AudioClip>& clip, double offset, const VoiceMix& mix) override {
-        if (clip && clip->streamed()) return StartStreamed(clip, offset, mix);
-        if (!clip || clip->samples.empty()) return {};
-        ALuint buffer = EnsureBuffer(*clip);
-        if (!buffer) return {};
+    // A free voice (or the one to steal), emptied and marked as now playing clip; -1 when none.
+    int Claim(const std::shared_ptr<AudioClip>& clip) {
         int index = FindVoice();
-        if (index < 0) return {};
-        Slot& s = slots_[index];
+        if (index < 0) return -1;
+        auto& s = slots_[index];
         Release(s);
         s.busy = true;
         s.generation = NextGeneration();
         s.started = ++startSerial_;
         s.clip = clip;
         s.paused = false;
+        return index;
+    }
+
+    VoiceHandle Start(const std::shared_ptr<AudioClip>& clip, double offset, const VoiceMix& mix) override {
+        if (clip && clip->streamed()) return StartStreamed(clip, offset, mix);
+        if (!clip || clip->samples.empty()) return {};
+        ALuint buffer = EnsureBuffer(*clip);
+        if (!buffer) return {};
+        int index = Claim(clip);
+        if (index < 0) return {};
+        Slot& s = slots_[index];
         alSourcei(s.source, AL_BUFFER, static_cast<ALint>(buffer));
         Apply(s, mix, true);
         if (offset > 0) alSourcef(s.source, AL_SEC_OFFSET, static_cast<float>(std::min<double>(offset, clip->length())));
@@ -300,15 +308,9 @@ private:
         if (clip->length() <= 0) return {};
         auto reader = clip->OpenReader();
         if (!reader) return {};
-        int index = FindVoice();
+        int index = Claim(clip);
         if (index < 0) return {};
         Slot& s = slots_[index];
-        Release(s);
-        s.busy = true;
-        s.generation = NextGeneration();
-        s.started = ++startSerial_;
-        s.clip = clip;
-        s.paused = false;
         s.reader = std::move(reader);
         s.readerEnded = false;
         s.streamChannels = clip->channels;
