@@ -113,6 +113,9 @@ def main():
         shared_roots.update(assets.resolve(text))
     shared = assets.closure(shared_roots)
     reach = {n: assets.closure([scenes[n]]) - shared for n in levels}
+    # A level's baked light is named after its scene, not referenced by it.
+    for n in levels:
+        reach[n] |= {k for k in assets.files if k.startswith(f"assets-gen/Lightmaps/{n}.")}
     count = {}
     for keys in reach.values():
         for k in keys:

@@ -1,5 +1,7 @@
-// Per-pixel lighting: hemispheric ambient, up to MAX_LIGHTS directional, point and spot
-// lights, one shadow map, and fog. Colours arrive linear, already multiplied by intensity.
+// Per-pixel lighting: the baked light (a lightmap texel for a static mesh, the probes' spherical
+// harmonics for what moves) or, where nothing is baked, a hemispheric ambient; then up to
+// MAX_LIGHTS directional, point and spot lights that the bake does not hold, one shadow map,
+// and fog. Colours arrive linear, already multiplied by intensity.
 #define MAX_LIGHTS 16
 
 uniform int u_lightCount;
@@ -14,6 +16,11 @@ uniform vec3 u_envHorizon;
 uniform vec3 u_envGround;
 uniform vec3 u_fogColor;
 uniform float u_fogDensity;
+
+uniform int u_lightMode;        // 0 real time (ambient), 1 lightmap, 2 probes
+uniform sampler2D u_lightmap;   // irradiance, RGBM (linear)
+uniform vec3 u_sh[4];           // irradiance towards n: sh0 + sh1 n.x + sh2 n.y + sh3 n.z
+const float RGBM_RANGE = 8.0;   // as the baker wrote it
 
 uniform int u_shadowOn;
 uniform mat4 u_shadowMatrix;
@@ -43,19 +50,29 @@ vec3 EnvFresnel(vec3 f0, float ndv, float roughness) {
     return f0 + (max(vec3(1.0 - r), f0) - f0) * pow(1.0 - clamp(ndv, 0.0, 1.0), 5.0);
 }
 
-vec3 Shade(vec3 albedo, vec3 worldPos, vec3 n, float roughness, float metallic) {
+// The light arriving at a surface from everything but the real-time lights.
+vec3 BakedIrradiance(vec3 n, vec2 lightUv) {
+    if (u_lightMode == 1) {
+        vec4 m = texture(u_lightmap, lightUv);
+        return m.rgb * (m.a * RGBM_RANGE);
+    }
+    if (u_lightMode == 2) return max(u_sh[0] + u_sh[1] * n.x + u_sh[2] * n.y + u_sh[3] * n.z, vec3(0.0));
+    // Light from above is a little stronger than light from below, as in a lit room.
+    return u_ambient * mix(0.8, 1.0, n.y * 0.5 + 0.5);
+}
+
+vec3 ShadeBaked(vec3 albedo, vec3 worldPos, vec3 n, float roughness, float metallic, vec2 lightUv) {
     vec3 v = normalize(u_cameraPos - worldPos);
     vec3 diffuse = albedo * (1.0 - metallic);
     vec3 f0 = mix(vec3(0.04), albedo, metallic);
     float shininess = exp2(10.0 * (1.0 - clamp(roughness, 0.0, 1.0)) + 1.0);
     float specNorm = (shininess + 8.0) / 8.0;
 
-    // Light from above is a little stronger than light from below, as in a lit room.
-    float hemi = mix(0.8, 1.0, n.y * 0.5 + 0.5);
-    vec3 color = u_ambient * hemi * diffuse;
+    vec3 irradiance = BakedIrradiance(n, lightUv);
+    vec3 color = irradiance * diffuse;
     // Glossy surfaces mirror the surroundings; fully matte ones only take the ambient light.
     vec3 mirrored = Environment(reflect(-v, n), roughness) * EnvFresnel(f0, dot(n, v), roughness);
-    color += mix(u_ambient * hemi * f0 * metallic, mirrored, 1.0 - clamp(roughness, 0.0, 1.0));
+    color += mix(irradiance * f0 * metallic, mirrored, 1.0 - clamp(roughness, 0.0, 1.0));
 
     // One light at most has the shadow map: its factor is taken once, not in every pass of the
     // loop (a software rasteriser runs the loop's untaken branches too).
@@ -83,6 +100,10 @@ vec3 Shade(vec3 albedo, vec3 worldPos, vec3 n, float roughness, float metallic) 
         color += u_lightColor[i].rgb * (atten * ndl) * (diffuse + f0 * specular);
     }
     return color;
+}
+
+vec3 Shade(vec3 albedo, vec3 worldPos, vec3 n, float roughness, float metallic) {
+    return ShadeBaked(albedo, worldPos, n, roughness, metallic, vec2(0.0));
 }
 
 vec3 ApplyFog(vec3 c, vec3 worldPos) {

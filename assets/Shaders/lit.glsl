@@ -1,4 +1,4 @@
-// Lit surfaces: texture × colour, lights, shadow, emission, fog.
+// Lit surfaces: texture × colour, baked light, lights, shadow, emission, fog.
 // _WorldUV > 0 lays the texture in world space instead of the mesh's uv, repeating every
 // _WorldUV metres on each face by the way it faces, so boxes of any size (walls, floors) tile
 // alike. _NormalTex (a normal map, +y up the picture) bends the lighting by _NormalStrength.
@@ -6,43 +6,12 @@
 // @property texture _NormalTex white
 // @property float _NormalStrength 0
 #include "common.glsl"
-
-#ifdef VERTEX
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-uniform vec4 u_texST;  // tiling xy, offset zw
-out vec3 v_worldPos;
-out vec3 v_normal;
-out vec2 v_uv;
-
-void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    v_worldPos = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
-    vec2 uv = a_uv * u_texST.xy + u_texST.zw;
-    v_uv = vec2(uv.x, 1.0 - uv.y);  // images are stored from their top row
-    gl_Position = u_viewProj * world;
-}
-#endif
+#include "surface.glsl"
 
 #ifdef FRAGMENT
-#include "lighting.glsl"
-in vec3 v_worldPos;
-in vec3 v_normal;
-in vec2 v_uv;
-out vec4 o_color;
-uniform sampler2D u_mainTex;
-uniform vec4 u_color;  // linear, tint included
-uniform vec3 u_emissive;
-uniform float u_roughness;
-uniform float u_metallic;
-uniform int u_transparent;
-uniform vec4 u_texST;
 uniform float _WorldUV;
 uniform sampler2D _NormalTex;
 uniform float _NormalStrength;
-
 vec2 WorldUv(vec3 n) {
     vec3 a = abs(n);
     vec2 p = a.x >= a.y && a.x >= a.z ? vec2(n.x > 0.0 ? -v_worldPos.z : v_worldPos.z, v_worldPos.y)
@@ -71,13 +40,11 @@ vec3 MappedNormal(vec3 n, vec2 uv) {
 }
 
 void main() {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
+    vec3 n = SurfaceNormal();
     vec2 uv = _WorldUV > 0.0 ? WorldUv(n) : v_uv;
     vec4 base = texture(u_mainTex, uv) * u_color;
     if (_NormalStrength > 0.0) n = MappedNormal(n, uv);
-    vec3 c = Shade(base.rgb, v_worldPos, n, u_roughness, u_metallic) + u_emissive;
-    c = ApplyFog(c, v_worldPos);
-    o_color = vec4(LinearToSrgb(ToneMap(c)), u_transparent != 0 ? base.a : 1.0);
+    vec3 c = ShadeBaked(base.rgb, v_worldPos, n, u_roughness, u_metallic, v_lightUv) + u_emissive;
+    o_color = FinishPixel(c, u_transparent != 0 ? base.a : 1.0);
 }
 #endif

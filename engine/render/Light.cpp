@@ -13,7 +13,7 @@ ENG_ENUM_NAMES(LightType, {"Directional", LightType::Directional}, {"Point", Lig
 //   {"type": "Light", "lightType": "Spot", "spotAngle": 60}
 ENG_REGISTER_COMPONENT(Light, ENG_NO_BASE, ::eng::MakeField<Light>("lightType", &Light::type), ENG_FIELD(Light, color),
                        ENG_FIELD(Light, intensity), ENG_FIELD(Light, range), ENG_FIELD(Light, spotAngle),
-                       ENG_FIELD(Light, shadows));
+                       ENG_FIELD(Light, shadows), ENG_FIELD(Light, size));
 
 namespace {
 std::vector<Light*>& Enabled() {

@@ -9,6 +9,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "tools/modelimport/LightmapCharts.h"
 #include "tools/modelimport/MeshCleanup.h"
 #include "tools/modelimport/ObjReader.h"
 #include "tools/modelimport/Triangulate.h"
@@ -585,6 +586,7 @@ ImportResult ImportModel(const ModelEntry& entry, ArchiveCache& archives) {
             part.submeshes.back().indexCount += 3;
         }
         result.triangles += part.indices.size() / 3;
+        lightmap::SplitCharts(part);  // each vertex in one lightmap chart
         model->parts.push_back(std::move(part));
     }
     if (result.triangles > 30000)

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/MeshBuilder.h"
+#include "tools/modelimport/LightmapCharts.h"
 #include "tools/propgen/Painter.h"
 #include "tools/propgen/Shapes.h"
 
@@ -227,6 +228,7 @@ BuiltModel ModelLibrary::Build(const std::string& name, std::vector<std::string>
             for (uint32_t i : p.mesh.indices) part.indices.push_back(base + i);
             part.submeshes.push_back(sm);
         }
+        lightmap::SplitCharts(part);  // each vertex in one lightmap chart
         model->parts.push_back(std::move(part));
     }
     model->ComputeBounds();

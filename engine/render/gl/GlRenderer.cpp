@@ -1,7 +1,8 @@
 // The GL implementation of Renderer.
 //
 // [1] state and helpers   [2] init and shutdown   [3] frame targets   [4] lights
-// [5] shadow map          [6] cameras and draws   [7] UI              [8] frame, present, read back
+// [5] shadow map          [6] cameras and draws   [7] UI              [8] baked light, bloom
+// [9] frame, present, read back
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Lightmap.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
@@ -24,6 +26,7 @@
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/GlShader.h"
 #include "engine/scene/GameObject.h"
+#include "engine/serialize/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiDrawList.h"
@@ -36,7 +39,7 @@ using namespace gl;
 namespace {
 
 constexpr int MAX_LIGHTS = 16;  // matches lighting.glsl
-constexpr int UNIT_MAIN = 0, UNIT_SHADOW = 1, UNIT_PROPS = 2;
+constexpr int UNIT_MAIN = 0, UNIT_SHADOW = 1, UNIT_LIGHTMAP = 2, UNIT_PROPS = 3;
 
 struct FrameTarget {
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;  // drawn into (when samples > 1)
@@ -52,6 +55,18 @@ struct ShadowState {
     const Light* light = nullptr;
     Mat4 matrix{1};
     uint64_t signature = 0;  // of the light and casters the map was drawn for
+};
+
+// A baked mesh's second uv set on the GPU: its own vertex array over the model's buffers.
+struct LightmapMesh {
+    GLuint vao = 0, vbo = 0;
+    GLuint modelVbo = 0;  // the model buffer it was made over
+};
+
+// Quarter-size targets of the glow.
+struct BloomTargets {
+    GLuint fbo[2] = {0, 0}, tex[2] = {0, 0};
+    int width = 0, height = 0;
 };
 
 struct State {
@@ -77,6 +92,14 @@ struct State {
     std::shared_ptr<Texture> black, clear, white;
     std::shared_ptr<Material> defaultMaterial;
     bool uiIndexErrorLogged = false;
+    // The active scene's bake: its atlas, each baked part's uv buffer, which entry a renderer's
+    // part was baked as (looked up once).
+    std::string lightmapScene;
+    const LightmapSet* lightmapSet = nullptr;
+    std::shared_ptr<Texture> lightmapAtlas;
+    std::map<const LightmapEntry*, LightmapMesh> lightmapMeshes;
+    std::map<std::pair<uint64_t, const ModelPart*>, const LightmapEntry*> lightmapEntries;
+    BloomTargets bloom;
 };
 
 // Never destroyed, like the context state: nothing may touch GL during exit.
@@ -134,6 +157,7 @@ Program* GetProgram(const std::string& name) {
     Uniform(*p, "u_mainTex", UNIT_MAIN);
     Uniform(*p, "u_tex", UNIT_MAIN);
     Uniform(*p, "u_shadowMap", UNIT_SHADOW);
+    Uniform(*p, "u_lightmap", UNIT_LIGHTMAP);
     int unit = UNIT_PROPS;
     for (size_t i = 0; i < p->properties.size(); i++)
         if (p->properties[i].kind == ShaderProperty::Kind::Texture && p->propertyLocations[i] >= 0)
@@ -305,6 +329,14 @@ void Renderer::Shutdown() {
     if (!s.ready) return;
     s.programs.clear();
     DeletePending();
+    for (auto& [e, m] : s.lightmapMeshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+    }
+    for (int i = 0; i < 2; i++) {
+        if (s.bloom.fbo[i]) glDeleteFramebuffers(1, &s.bloom.fbo[i]);
+        if (s.bloom.tex[i]) glDeleteTextures(1, &s.bloom.tex[i]);
+    }
     GLuint fbos[] = {s.frame.msaaFbo, s.frame.fbo, s.shadow.fbo};
     GLuint rbs[] = {s.frame.msaaColor, s.frame.msaaDepth, s.frame.depth};
     GLuint texs[] = {s.frame.color, s.shadow.tex, s.dummyShadow};
@@ -441,6 +473,7 @@ namespace {
 
 struct LightSet {
     int count = 0;
+    uint32_t baked = 0;  // bit i: light i is in the bake, so baked surfaces leave it out
     Vec4 pos[MAX_LIGHTS], color[MAX_LIGHTS], spot[MAX_LIGHTS], extra[MAX_LIGHTS];
 };
 
@@ -475,6 +508,7 @@ LightSet GatherLights(const Frustum& frustum, Vec3 eye) {
         float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * math::DEG2RAD;
         set.spot[i] = Vec4(fwd, std::cos(half));
         set.extra[i] = Vec4(std::cos(half * 0.75f), l == S().shadow.light && S().shadow.on ? 1.0f : 0.0f, 0, 0);
+        if (SceneLightmap::IsBaked(*l)) set.baked |= 1u << i;
     }
     return set;
 }
@@ -550,7 +584,7 @@ void RenderShadowMap() {
     sh.on = false;
     sh.light = nullptr;
     for (Light* l : Light::All())
-        if (l->shadows && l->type != LightType::Point && l->intensity > 0) {
+        if (l->shadows && l->type != LightType::Point && l->intensity > 0 && !SceneLightmap::IsBaked(*l)) {
             sh.light = l;
             break;
         }
@@ -629,6 +663,9 @@ struct DrawItem {
     float distance;
     bool transparent;
     ParticleSystem* particles = nullptr;  // set: this item draws a particle system instead
+    int lightMode = 0;                    // 0 real time, 1 lightmap, 2 probes (lighting.glsl)
+    const LightmapEntry* baked = nullptr; // with lightMode 1
+    Vec3 sh[4] = {};                      // with lightMode 2
 };
 
 struct PassInfo {
@@ -653,6 +690,12 @@ void SetPassUniforms(Program& p, const PassInfo& pass) {
     Uniform(p, "u_shadowOn", s.shadow.on ? 1 : 0);
     Uniform(p, "u_shadowMatrix", s.shadow.matrix);
     Uniform(p, "u_time", Time::time());
+    const LightmapSet* set = s.lightmapSet;
+    static const ColorGrade neutral;
+    const ColorGrade& g = set ? set->grade : neutral;
+    Uniform(p, "u_exposure", g.exposure);
+    Uniform(p, "u_grade", Vec4(g.saturation, g.contrast, set ? 1.0f : 0.0f, 0));
+    Uniform(p, "u_gradeTint", g.tint);
     p.frameStamp = s.passStamp;
     p.lightMask = ~0u;  // none sent yet in this pass
 }
@@ -798,6 +841,45 @@ void DrawParticles(ParticleSystem& ps, const PassInfo& pass, const Mat4& view, D
     s.stats.particles += quads;
 }
 
+// The entry a renderer's part was baked as, while it stands where it was baked.
+const LightmapEntry* BakedEntry(MeshRenderer& r, const ModelPart& part, const Mat4& world) {
+    auto& s = S();
+    auto key = std::make_pair(r.GetInstanceID(), &part);
+    auto it = s.lightmapEntries.find(key);
+    if (it == s.lightmapEntries.end())
+        it = s.lightmapEntries.emplace(key, SceneLightmap::EntryFor(r, part.name, static_cast<uint32_t>(part.vertices.size()), world)).first;
+    const LightmapEntry* e = it->second;
+    return e && SceneLightmap::StillBaked(*e, world) ? e : nullptr;
+}
+
+// The vertex array of a baked part: the model's own buffers and its lightmap uv (attribute 3).
+GLuint LightmapVao(const LightmapEntry& e, const GpuMesh& mesh) {
+    auto& s = S();
+    LightmapMesh& m = s.lightmapMeshes[&e];
+    if (m.vao && m.modelVbo == mesh.vbo) return m.vao;
+    if (!m.vbo) {
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(e.uv.size() * sizeof(Vec2)), e.uv.data(), GL_STATIC_DRAW);
+    }
+    if (!m.vao) glGenVertexArrays(1, &m.vao);
+    m.modelVbo = mesh.vbo;
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    constexpr GLsizei stride = sizeof(ModelVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ModelVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ModelVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ModelVertex, uv)));
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
+    return m.vao;
+}
+
 void Draw(const DrawItem& d, const PassInfo& pass, DrawCache& cache) {
     auto& s = S();
     GpuMesh* mesh = MeshOf(*d.part);
@@ -808,7 +890,13 @@ void Draw(const DrawItem& d, const PassInfo& pass, DrawCache& cache) {
         cache.material = nullptr;
     }
     if (d.program->frameStamp != s.passStamp) SetPassUniforms(*d.program, pass);
-    SetLights(*d.program, pass.lights, d.lights);
+    // Baked surfaces take the baked lights from the bake; the loop keeps only the others.
+    SetLights(*d.program, pass.lights, d.lightMode != 0 ? d.lights & ~pass.lights.baked : d.lights);
+    Uniform(*d.program, "u_lightMode", d.lightMode);
+    if (d.lightMode == 2) {
+        GLint l = d.program->Loc("u_sh");
+        if (l >= 0) glUniform3fv(l, 4, &d.sh[0][0]);
+    }
     Uniform(*d.program, "u_model", d.world);
     Uniform(*d.program, "u_normalMatrix", Mat3(glm::transpose(glm::inverse(Mat3(d.world)))));
     Uniform(*d.program, "u_transparent", d.transparent ? 1 : 0);
@@ -830,7 +918,7 @@ void Draw(const DrawItem& d, const PassInfo& pass, DrawCache& cache) {
         }
         cache.cull = cull;
     }
-    glBindVertexArray(mesh->vao);
+    glBindVertexArray(d.baked ? LightmapVao(*d.baked, *mesh) : mesh->vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.sub->indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(d.sub->indexStart) * 4));
     s.stats.drawCalls++;
@@ -899,8 +987,19 @@ void RenderCamera(Camera& cam, int frameW, int frameH) {
         float dist = glm::dot((lo + hi) * 0.5f - pass.eye, camFwd);
         bool tintBlends = r->color.a < 0.999f;
         uint32_t lights = LightsReaching(pass.lights, lo, hi);
+        // What moves (or was never baked) takes the probes at its middle, inside the grid.
+        const LightmapSet* set = s.lightmapSet;
+        bool probed = false;
+        Vec3 sh[4] = {};
         for (const ModelPart* part : r->DrawnParts()) {
             Mat4 partWorld = world * glm::translate(Mat4(1), r->PartOffset(*part));
+            const LightmapEntry* baked = set ? BakedEntry(*r, *part, partWorld) : nullptr;
+            int lightMode = baked ? 1 : 0;
+            if (!baked && set && set->probes.Contains((lo + hi) * 0.5f, 1.0f)) {
+                if (!probed) set->probes.Sample((lo + hi) * 0.5f, sh);
+                probed = true;
+                lightMode = 2;
+            }
             for (const ModelSubMesh& sm : part->submeshes) {
                 if (sm.indexCount == 0) continue;
                 if (static_cast<uint64_t>(sm.indexStart) + sm.indexCount > part->indices.size()) {
@@ -912,7 +1011,11 @@ void RenderCamera(Camera& cam, int frameW, int frameH) {
                 Program* prog = ProgramFor(*m);
                 if (!prog) continue;
                 bool transparent = m->transparent || tintBlends || m->color.a < 0.999f;
-                items.push_back({r, lights, part, &sm, m, prog, partWorld, dist, transparent});
+                DrawItem item{r, lights, part, &sm, m, prog, partWorld, dist, transparent};
+                item.lightMode = lightMode;
+                item.baked = lightMode == 1 ? baked : nullptr;
+                if (lightMode == 2) std::copy(sh, sh + 4, item.sh);
+                items.push_back(item);
             }
         }
     }
@@ -940,6 +1043,7 @@ void RenderCamera(Camera& cam, int frameW, int frameH) {
     glCullFace(GL_BACK);
     glActiveTexture(GL_TEXTURE0 + UNIT_SHADOW);
     glBindTexture(GL_TEXTURE_2D, s.shadow.on ? s.shadow.tex : s.dummyShadow);
+    BindTexture(s.lightmapAtlas ? *s.lightmapAtlas : *s.black, UNIT_LIGHTMAP);
     DrawCache cache;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -1033,7 +1137,118 @@ void RenderUi(int w, int h) {
 
 }  // namespace
 
-// ============================================================ [8] frame, present, read back
+// ============================================================ [8] baked light, bloom
+namespace {
+
+void DropLightmapMeshes() {
+    auto& s = S();
+    for (auto& [e, m] : s.lightmapMeshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+    }
+    s.lightmapMeshes.clear();
+    s.lightmapEntries.clear();
+}
+
+// Follows the active scene: its bake is loaded when it activates, and dropped (the scene lit in
+// real time) when its atlas is missing or not the size the set was baked at, or when a light
+// the bake holds goes off.
+void FollowSceneLightmap() {
+    auto& s = S();
+    std::string scene = SceneManager::GetActiveSceneName();
+    if (scene != s.lightmapScene) {
+        s.lightmapScene = scene;
+        DropLightmapMeshes();
+        s.lightmapAtlas.reset();
+        SceneLightmap::OnSceneLoaded(scene);
+        if (const LightmapSet* set = SceneLightmap::Active()) {
+            auto atlas = Resources::Load<Texture>(SceneLightmap::AtlasPath());
+            if (!atlas || atlas->width != set->width || atlas->height != set->height) {
+                Log::Error("%s: the lightmap atlas is missing or not %dx%d; scene '%s' is lit in real time",
+                           SceneLightmap::AtlasPath().c_str(), set->width, set->height, scene.c_str());
+                SceneLightmap::Clear();
+                s.lightmapScene = scene;
+            } else {
+                atlas->srgb = false;  // irradiance as RGBM, not colour
+                atlas->mipmaps = false;
+                atlas->wrap = TextureWrap::Clamp;
+                atlas->filter = TextureFilter::Linear;
+                s.lightmapAtlas = atlas;
+            }
+        }
+    }
+    SceneLightmap::CheckLights();
+    s.lightmapSet = SceneLightmap::Active();
+    if (!s.lightmapSet && !s.lightmapMeshes.empty()) DropLightmapMeshes();
+}
+
+void EnsureBloomTargets(int w, int h) {
+    auto& b = S().bloom;
+    if (b.tex[0] && b.width == w && b.height == h) return;
+    for (int i = 0; i < 2; i++) {
+        if (!b.tex[i]) glGenTextures(1, &b.tex[i]);
+        if (!b.fbo[i]) glGenFramebuffers(1, &b.fbo[i]);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, b.tex[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, b.fbo[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.tex[i], 0);
+    }
+    b.width = w;
+    b.height = h;
+}
+
+// The glow: the bright parts of the room at a quarter size, blurred twice, added back before
+// the interface is drawn. Runs only where a level sets a strength.
+void RenderBloom(int width, int height) {
+    auto& s = S();
+    float strength = s.lightmapSet ? s.lightmapSet->grade.bloom : 0.0f;
+    if (strength <= 0 || !s.options.bloom) return;
+    Program* p = GetProgram("bloom");
+    if (!p) return;
+    if (s.frame.msaaFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame.msaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frame.fbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    int bw = std::max(1, width / 4), bh = std::max(1, height / 4);
+    EnsureBloomTargets(bw, bh);
+    auto& b = s.bloom;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(p->id);
+    glBindVertexArray(s.uiVao);
+    glActiveTexture(GL_TEXTURE0 + UNIT_MAIN);
+    auto pass = [&](GLuint target, GLuint source, int passKind, Vec2 dir, int w, int h) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, w, h);
+        glBindTexture(GL_TEXTURE_2D, source);
+        Uniform(*p, "u_pass", passKind);
+        Uniform(*p, "u_dir", dir);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        s.stats.drawCalls++;
+    };
+    Uniform(*p, "u_threshold", 0.85f);
+    Uniform(*p, "u_strength", strength);
+    pass(b.fbo[0], s.frame.color, 0, Vec2(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)), bw, bh);
+    pass(b.fbo[1], b.tex[0], 1, Vec2(1.0f / static_cast<float>(bw), 0), bw, bh);
+    pass(b.fbo[0], b.tex[1], 1, Vec2(0, 1.0f / static_cast<float>(bh)), bw, bh);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE);
+    pass(s.frame.DrawFbo(), b.tex[0], 2, Vec2(0), width, height);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+}  // namespace
+
+// ============================================================ [9] frame, present, read back
 void Renderer::RenderFrame(int width, int height) {
     auto& s = S();
     if (!s.ready) return;
@@ -1052,9 +1267,11 @@ void Renderer::RenderFrame(int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    FollowSceneLightmap();
     RenderShadowMap();
     for (Camera* cam : Camera::allCameras()) RenderCamera(*cam, width, height);
     glDisable(GL_SCISSOR_TEST);
+    RenderBloom(width, height);
     RenderUi(width, height);
 
     if (s.frame.msaaFbo) {
