@@ -438,19 +438,28 @@ BakeResult Bake(const BakeScene& scene, const BakeSettings& s) {
             size_t k = static_cast<size_t>(y) * W + x;
             if (!owned[k]) continue;
             Rng rng(k);
-            const Texel& t = texels[k];
-            Vec3 tu, tv;
-            Basis(t.n, tu, tv);
-            Vec3 o = t.p + t.n * 0.004f;
+            Texel& t = texels[k];
+            // Most rays meeting back faces: the texel lies inside other geometry, or its mesh's
+            // normals point into it (drawn two-sided, it shows its other side): then it is lit
+            // from that side.
             int back = 0, near = 0;
-            for (int i = 0; i < aoRays; i++) {
-                Vec3 d = CosineDir(t.n, tu, tv, i, aoRays, rng);
-                Traced::Hit h = traced.Intersect(o, d, s.aoDistance);
-                if (!h.hit) continue;
-                near++;
-                if (glm::dot(surface.NormalAt(h), d) > 0 && h.t < s.aoDistance * 0.5f) back++;
+            for (int side = 0; side < 2; side++) {
+                Vec3 tu, tv;
+                Basis(t.n, tu, tv);
+                Vec3 o = t.p + t.n * 0.004f;
+                back = near = 0;
+                for (int i = 0; i < aoRays; i++) {
+                    Vec3 d = CosineDir(t.n, tu, tv, i, aoRays, rng);
+                    Traced::Hit h = traced.Intersect(o, d, s.aoDistance);
+                    if (!h.hit) continue;
+                    near++;
+                    if (glm::dot(surface.NormalAt(h), d) > 0 && h.t < s.aoDistance * 0.5f) back++;
+                }
+                if (back * 4 <= aoRays) break;
+                t.n = -t.n;
             }
             if (back * 4 > aoRays) {
+                t.n = -t.n;
                 inside[k] = 1;
                 continue;
             }
