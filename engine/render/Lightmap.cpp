@@ -5,6 +5,8 @@
 #include <cstring>
 #include <map>
 
+#include <glm/gtc/packing.hpp>
+
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/render/Light.h"
@@ -70,6 +72,7 @@ constexpr char MAGIC[8] = {'R', 'L', 'L', 'M', 'A', 'P', '1', '\0'};
 struct Writer {
     std::string out;
     void Bytes(const void* p, size_t n) { out.append(static_cast<const char*>(p), n); }
+    void U16(uint16_t v) { Bytes(&v, 2); }
     void U32(uint32_t v) { Bytes(&v, 4); }
     void U64(uint64_t v) { Bytes(&v, 8); }
     void F(float v) { Bytes(&v, 4); }
@@ -90,9 +93,19 @@ struct Reader {
         at += n;
         return true;
     }
+    uint16_t U16() {
+        uint16_t v = 0;
+        Bytes(&v, 2);
+        return v;
+    }
     uint32_t U32() {
         uint32_t v = 0;
         Bytes(&v, 4);
+        return v;
+    }
+    float Half() {
+        float v = glm::unpackHalf1x16(U16());
+        if (!std::isfinite(v)) ok = false;
         return v;
     }
     uint64_t U64() {
@@ -142,14 +155,17 @@ std::string LightmapSet::Serialize() const {
         w.Str(e.part);
         w.U32(e.vertexCount);
         w.Bytes(&e.world[0][0], 64);
+        // 16 bits a coordinate: a 64th of a texel of the largest atlas.
         w.U32(static_cast<uint32_t>(e.uv.size()));
-        w.Bytes(e.uv.data(), e.uv.size() * sizeof(Vec2));
+        for (Vec2 uv : e.uv)
+            for (float c : {uv.x, uv.y}) w.U16(static_cast<uint16_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 65535.0f)));
     }
     w.V3(probes.origin);
     w.F(probes.spacing);
     w.U32(static_cast<uint32_t>(probes.nx)), w.U32(static_cast<uint32_t>(probes.ny)), w.U32(static_cast<uint32_t>(probes.nz));
     w.U32(static_cast<uint32_t>(probes.sh.size()));
-    for (Vec3 v : probes.sh) w.V3(v);
+    for (Vec3 v : probes.sh)
+        for (float c : {v.x, v.y, v.z}) w.U16(static_cast<uint16_t>(glm::packHalf1x16(c)));
     return w.out;
 }
 
@@ -175,27 +191,31 @@ std::optional<LightmapSet> LightmapSet::Parse(const std::string& bytes, std::str
         l.path = r.Str(), l.position = r.V3(), l.color = r.V3();
         s.lights.push_back(std::move(l));
     }
-    uint32_t ne = r.Count(76);
+    uint32_t ne = r.Count(80);
     for (uint32_t i = 0; i < ne && r.ok; i++) {
         LightmapEntry e;
         e.path = r.Str();
         e.part = r.Str();
         e.vertexCount = r.U32();
         r.Bytes(&e.world[0][0], 64);
-        uint32_t nuv = r.Count(sizeof(Vec2));
+        uint32_t nuv = r.Count(4);
         if (r.ok && nuv != e.vertexCount) r.ok = false;
-        e.uv.resize(nuv);
-        if (nuv) r.Bytes(e.uv.data(), nuv * sizeof(Vec2));
-        for (Vec2 uv : e.uv)
-            if (!(uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1)) r.ok = false;
+        e.uv.resize(r.ok ? nuv : 0);
+        for (Vec2& uv : e.uv) {
+            uv.x = static_cast<float>(r.U16()) / 65535.0f;
+            uv.y = static_cast<float>(r.U16()) / 65535.0f;
+        }
         s.entries.push_back(std::move(e));
     }
     s.probes.origin = r.V3();
     s.probes.spacing = r.F();
     s.probes.nx = static_cast<int>(r.U32()), s.probes.ny = static_cast<int>(r.U32()), s.probes.nz = static_cast<int>(r.U32());
-    uint32_t nsh = r.Count(12);
+    uint32_t nsh = r.Count(6);
     s.probes.sh.resize(nsh);
-    for (uint32_t i = 0; i < nsh && r.ok; i++) s.probes.sh[i] = r.V3();
+    for (uint32_t i = 0; i < nsh && r.ok; i++) {
+        float x = r.Half(), y = r.Half(), z = r.Half();
+        s.probes.sh[i] = Vec3(x, y, z);
+    }
     if (r.ok && (s.probes.nx < 0 || s.probes.ny < 0 || s.probes.nz < 0 || s.probes.spacing <= 0 ||
                  nsh != static_cast<uint64_t>(s.probes.nx) * s.probes.ny * s.probes.nz * 4))
         r.ok = false;
@@ -214,6 +234,7 @@ struct ActiveSet {
     std::optional<LightmapSet> set;
     std::string scene, atlas;
     std::multimap<std::string, const LightmapEntry*> byPath;
+    std::vector<Ref<Light>> lightRefs;  // the scene's light for each baked one, once seen
 };
 
 ActiveSet& A() {
@@ -290,26 +311,40 @@ bool SceneLightmap::IsBaked(const Light& light) {
 void SceneLightmap::CheckLights() {
     auto& a = A();
     if (!a.set || a.set->lights.empty()) return;
-    // Lights are few; their paths are remembered by the light's id.
-    static std::map<uint64_t, std::string> paths;
-    for (const BakedLight& b : a.set->lights) {
-        bool found = false;
-        for (Light* l : Light::All()) {
-            if (glm::length(l->transform->position() - b.position) > 1e-3f) continue;
-            auto [it, fresh] = paths.try_emplace(l->GetInstanceID());
-            if (fresh) it->second = l->transform->GetPath();
-            if (it->second != b.path) continue;
-            Vec3 c = Vec3(l->color.r, l->color.g, l->color.b);
-            auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-            Vec3 now = Vec3(lin(c.r), lin(c.g), lin(c.b)) * l->intensity;
-            found = glm::length(now - b.color) <= 0.02f * std::max(1.0f, glm::length(b.color));
-            break;
+    a.lightRefs.resize(a.set->lights.size());
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    for (size_t i = 0; i < a.set->lights.size(); i++) {
+        const BakedLight& b = a.set->lights[i];
+        Ref<Light>& ref = a.lightRefs[i];
+        if (!ref) {
+            // Known again the first time it shines (a light in a room not yet entered may not).
+            for (Light* l : Light::All())
+                if (glm::length(l->transform->position() - b.position) <= 1e-3f && l->transform->GetPath() == b.path) {
+                    ref = Ref<Light>(l);
+                    break;
+                }
+            if (!ref) continue;
         }
-        if (!found) {
-            Log::Warning("the baked light '%s' of scene '%s' was switched off or changed; the scene is lit in real time from here",
-                         b.path.c_str(), a.scene.c_str());
+        Light* l = ref.Get();
+        const char* why = nullptr;
+        if (!l->gameObject->IsActiveInHierarchy()) {
+            // A room hidden while the player is elsewhere takes its light with it; a light put
+            // out itself is a change the bake does not hold.
+            if (!l->gameObject->IsActiveSelf()) why = "switched off";
+        } else if (!l->IsEnabled()) {
+            why = "switched off";
+        } else if (glm::length(l->transform->position() - b.position) > 1e-3f) {
+            why = "moved";
+        } else {
+            Vec3 now = Vec3(lin(l->color.r), lin(l->color.g), lin(l->color.b)) * l->intensity;
+            if (glm::length(now - b.color) > 0.02f * std::max(1.0f, glm::length(b.color))) why = "changed";
+        }
+        if (why) {
+            Log::Warning("the baked light '%s' of scene '%s' was %s; the scene is lit in real time from here", b.path.c_str(),
+                         a.scene.c_str(), why);
             a.set.reset();
             a.byPath.clear();
+            a.lightRefs.clear();
             return;
         }
     }

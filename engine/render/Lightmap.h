@@ -57,7 +57,7 @@ struct ColorGrade {
 };
 
 struct LightmapSet {
-    static constexpr uint32_t VERSION = 1;
+    static constexpr uint32_t VERSION = 2;
     static constexpr float RGBM_RANGE = 8;
     uint64_t sourceHash = 0;  // of what was baked: scene, prefabs, models, lights, baker
     int width = 0, height = 0;

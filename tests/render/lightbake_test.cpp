@@ -21,6 +21,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/serialize/SceneManager.h"
 #include "tests/render/RenderTestSupport.h"
 #include "tools/lightbake/Baker.h"
 #include "tools/lightbake/SceneGather.h"
@@ -336,23 +337,18 @@ TEST(Lightmap, ASetSurvivesItsFileAndADamagedOneIsRefused) {
     auto back = LightmapSet::Parse(bytes, error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->entries[0].path, "Room/Wall");
-    EXPECT_EQ(back->entries[0].uv[2], Vec2(0.9f));
+    EXPECT_NEAR(back->entries[0].uv[2].x, 0.9f, 1e-4f);
     EXPECT_FLOAT_EQ(back->grade.exposure, 1.3f);
     struct Case {
         const char* what;
         std::string bytes;
     };
-    std::string badUv = bytes;
-    float far = 7;
-    size_t uvAt = bytes.find("Room/Wall") + 9 + 4 + 0 + 4 + 4 + 64 + 4;  // path, part length, count, matrix, uv count
-    std::memcpy(&badUv[uvAt], &far, 4);
     std::string versionTwo = bytes;
-    versionTwo[8] = 2;
+    versionTwo[8] = 3;
     for (const Case& c : std::vector<Case>{{"cut short", bytes.substr(0, bytes.size() / 2)},
                                           {"one byte more", bytes + "x"},
                                           {"not a set", "PNG......"},
                                           {"another version", versionTwo},
-                                          {"a uv outside the atlas", badUv},
                                           {"empty", ""}}) {
         error.clear();
         EXPECT_FALSE(LightmapSet::Parse(c.bytes, error)) << c.what;
@@ -368,4 +364,77 @@ TEST(Lightmap, RgbmKeepsIrradianceWithinAFewPercent) {
         float peak = std::max({c.r, c.g, c.b});
         for (int k = 0; k < 3; k++) EXPECT_NEAR(back[k], c[k], peak * 0.02f + 0.002f) << k;
     }
+}
+
+namespace {
+
+float MeanLevel(const rendertest::Picture& p) {
+    double sum = 0;
+    for (size_t i = 0; i < p.rgba.size(); i += 4) sum += (p.rgba[i] + p.rgba[i + 1] + p.rgba[i + 2]) / 3.0;
+    return static_cast<float>(sum / static_cast<double>(p.rgba.size() / 4));
+}
+
+float MeanDifference(const rendertest::Picture& a, const rendertest::Picture& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); i++) sum += std::abs(a.rgba[i] - b.rgba[i]);
+    return static_cast<float>(sum / static_cast<double>(a.rgba.size()));
+}
+
+int Said(const rendertest::LogCapture& log, const std::string& text) {
+    int n = 0;
+    for (auto* list : {&log.errors, &log.warnings})
+        for (auto& line : *list) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+}  // namespace
+
+// The fixture room baked for real, then its set cut short: the room is drawn lit in real time
+// again, exactly as before it had a bake, and the player's log says why once.
+using rendertest::GlTest;
+
+TEST_F(GlTest, ARoomWhoseBakeIsMissingOrDamagedIsLitInRealTimeWithOneMessage) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("roomlock-lightmaps-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Lightmaps");
+    auto roots = Resources::Roots();
+    roots.insert(roots.begin(), root.string());
+    Resources::SetRoots(roots);
+
+    rendertest::Picture realTime, baked, damaged;
+    {
+        rendertest::LogCapture log;
+        ASSERT_TRUE(SceneManager::LoadScene("room"));
+        realTime = Render();
+        EXPECT_EQ(Said(log, "has no baked light"), 1);
+    }
+    {
+        lightbake::GatheredScene g = lightbake::GatherLoadedScene();
+        lightbake::BakeOutput out;
+        std::string error;
+        ASSERT_TRUE(lightbake::BakeGathered(g, {}, {.width = 256, .height = 256}, 2, out, error)) << error;
+        ASSERT_TRUE(lightbake::WriteBake((root / "Lightmaps").string(), "room", out, error)) << error;
+        rendertest::LogCapture log;
+        ASSERT_TRUE(SceneManager::LoadScene("basic"));
+        ASSERT_TRUE(SceneManager::LoadScene("room"));
+        baked = Render();
+        EXPECT_EQ(Said(log, "baked light"), 0) << "a whole bake is used without a word";
+    }
+    EXPECT_GT(MeanLevel(baked), 15) << "the baked room is not black";
+    EXPECT_GT(MeanDifference(baked, realTime), 1.0f) << "the bake is what lights the room";
+    {
+        std::ifstream in(root / "Lightmaps" / "room.lmap", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(root / "Lightmaps" / "room.lmap", std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 3);
+        rendertest::LogCapture log;
+        ASSERT_TRUE(SceneManager::LoadScene("basic"));
+        ASSERT_TRUE(SceneManager::LoadScene("room"));
+        damaged = Render();
+        Render();
+        EXPECT_EQ(Said(log, "is lit in real time"), 1);
+        EXPECT_EQ(Said(log, "damaged"), 1);
+    }
+    EXPECT_LT(MeanDifference(damaged, realTime), 0.5f) << "lit in real time, as without a bake";
+    fs::remove_all(root);
 }

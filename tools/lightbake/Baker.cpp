@@ -522,7 +522,7 @@ BakeResult Bake(const BakeScene& scene, const BakeSettings& s) {
         auto counts = [&](float sp) {
             return glm::ivec3(glm::floor((hi - lo) / sp)) + glm::ivec3(2);
         };
-        while (static_cast<int64_t>(counts(spacing).x) * counts(spacing).y * counts(spacing).z > 30000) spacing *= 1.25f;
+        while (static_cast<int64_t>(counts(spacing).x) * counts(spacing).y * counts(spacing).z > 8000) spacing *= 1.2f;
         glm::ivec3 c = counts(spacing);
         eng::ProbeGrid& g = out.probes;
         g.origin = lo;

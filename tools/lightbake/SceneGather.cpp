@@ -3,7 +3,10 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -65,13 +68,26 @@ bool HasComponentAbove(const eng::Transform* t, const char* typeName) {
 
 }  // namespace
 
-GatheredScene GatherLoadedScene(const eng::ColorGrade& grade) {
+// A room the level hides until the player walks in (its round is switched off, the light in it
+// is not): it will shine there as it did at the load.
+bool OnlyItsRoomIsHidden(const eng::Light& l) {
+    if (!l.IsEnabled() || !l.gameObject->IsActiveSelf()) return false;
+    for (const eng::Transform* t = l.transform->parent(); t; t = t->parent())
+        if (!t->gameObject->IsActiveSelf()) return t->gameObject->GetComponentByTypeName("RoundControl") != nullptr;
+    return false;
+}
+
+GatheredScene GatherLoadedScene(const eng::ColorGrade& grade, const std::vector<eng::MeshRenderer*>& alsoDrawn,
+                                const std::vector<eng::Light*>& alsoLit) {
     GatheredScene g;
     Hash hash;
-    hash.Str("lightbake 1");  // the baker's own version: raise it when what it makes changes
+    hash.Str("lightbake 4");  // the baker's own version: raise it when what it makes changes
     hash.Pod(grade);
     std::map<std::pair<const eng::Material*, uint32_t>, uint32_t> materialIds;
-    for (eng::MeshRenderer* r : eng::MeshRenderer::All()) {
+    std::vector<eng::MeshRenderer*> renderers = eng::MeshRenderer::All();
+    for (eng::MeshRenderer* r : alsoDrawn)
+        if (std::find(renderers.begin(), renderers.end(), r) == renderers.end()) renderers.push_back(r);
+    for (eng::MeshRenderer* r : renderers) {
         if (!r->model) continue;
         // A prop is picked up, carried and put down: it takes the probes wherever it is.
         bool prop = HasComponentAbove(r->transform, "GamePropObj");
@@ -142,7 +158,10 @@ GatheredScene GatherLoadedScene(const eng::ColorGrade& grade) {
             }
         }
     }
-    for (eng::Light* l : eng::Light::All()) {
+    std::vector<eng::Light*> lights = eng::Light::All();
+    for (eng::Light* l : alsoLit)
+        if (std::find(lights.begin(), lights.end(), l) == lights.end() && OnlyItsRoomIsHidden(*l)) lights.push_back(l);
+    for (eng::Light* l : lights) {
         if (l->intensity <= 0) continue;
         std::string path = l->transform->GetPath();
         if (HasComponentAbove(l->transform, "FlameFlicker")) {

@@ -12,6 +12,11 @@
 #include "tools/lightbake/Baker.h"
 #include "tools/modelimport/LightmapCharts.h"
 
+namespace eng {
+class Light;
+class MeshRenderer;
+}
+
 namespace lightbake {
 
 struct GatheredScene {
@@ -28,7 +33,11 @@ struct GatheredScene {
 
 // Reads the scene now loaded (MeshRenderer::All, Light::All, RenderSettings::Active); the grade
 // counts in the hash, as it is part of the set.
-GatheredScene GatherLoadedScene(const eng::ColorGrade& grade = {});
+// `alsoDrawn`: renderers to take even when inactive now (the rooms a level hides at its start
+// until the player walks in; the baker notes them before the first frame).
+// `alsoLit`: lights noted then; one is baked when only its room is hidden now.
+GatheredScene GatherLoadedScene(const eng::ColorGrade& grade = {}, const std::vector<eng::MeshRenderer*>& alsoDrawn = {},
+                                const std::vector<eng::Light*>& alsoLit = {});
 
 // Charts and packs every lightmapped mesh; answers the density (texels a metre), 0 when the
 // atlas cannot hold them.

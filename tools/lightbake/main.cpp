@@ -22,6 +22,8 @@
 #include "engine/base/Log.h"
 #include "engine/harness/Harness.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/serialize/SceneManager.h"
 #include "tools/lightbake/SceneGather.h"
 
@@ -103,11 +105,23 @@ int main(int argc, char** argv) {
     eng::Harness harness;
     // A level opened without the game around it says so (no HUD, no story panel) from its load
     // to its teardown; the content check answers for the scenes, so the baker keeps to its own.
-    eng::Log::SetSink([](eng::LogLevel, const std::string&, void*) {}, nullptr);
+    eng::Log::SetEnabled(false);
+    eng::Log::SetErrorsAlwaysShown(false);
     if (!eng::SceneManager::LoadScene(scene)) return Fail("scene '" + scene + "' does not load");
-    harness.Frames(2);  // creation and the first frame: the room as a level starts it
+    // Every room as loaded, before a level's start hides those the player is not in yet.
+    std::vector<eng::Ref<eng::MeshRenderer>> loaded;
+    for (eng::MeshRenderer* r : eng::MeshRenderer::All()) loaded.emplace_back(r);
+    std::vector<eng::Ref<eng::Light>> loadedLights;
+    for (eng::Light* l : eng::Light::All()) loadedLights.emplace_back(l);
+    harness.Frames(2);  // creation and the first frame: the lights as a level starts it
+    std::vector<eng::MeshRenderer*> alsoDrawn;
+    for (auto& r : loaded)
+        if (r) alsoDrawn.push_back(r.Get());
+    std::vector<eng::Light*> alsoLit;
+    for (auto& l : loadedLights)
+        if (l) alsoLit.push_back(l.Get());
 
-    lightbake::GatheredScene g = lightbake::GatherLoadedScene(grade);
+    lightbake::GatheredScene g = lightbake::GatherLoadedScene(grade, alsoDrawn, alsoLit);
     if (!force && lightbake::UpToDate(outDir, scene, g.hash)) {
         std::printf("lightbake: %s: up to date\n", scene.c_str());
         Touch(stamp);
@@ -115,7 +129,8 @@ int main(int argc, char** argv) {
     }
     lightbake::BakeOutput out;
     std::string error;
-    if (!lightbake::BakeGathered(g, grade, {}, threads, out, error)) return Fail(scene + ": " + error);
+    // 1024 × 512 RGBM: 2 MB of GPU memory, under 1 MB in a level's package.
+    if (!lightbake::BakeGathered(g, grade, {.width = 1024, .height = 512}, threads, out, error)) return Fail(scene + ": " + error);
     if (!lightbake::WriteBake(outDir, scene, out, error)) return Fail(error);
     Touch(stamp);
     std::printf("lightbake: %s: %zu meshes, %d texels at %.1f a metre, %zu lights baked, %dx%dx%d probes, %.1f s\n",

@@ -180,9 +180,9 @@ float Pack(std::vector<MeshCharts*>& meshes, const PackOptions& o) {
         for (Chart& c : m->charts) charts.emplace_back(m, &c);
     }
     if (charts.empty()) return o.maxDensity;
-    // Start where the surface alone would fill half the atlas, then shrink until it fits.
-    float density = std::min(o.maxDensity, std::sqrt(0.5f * static_cast<float>(o.width) * static_cast<float>(o.height) / std::max(area, 1e-6f)));
-    for (int tries = 0; tries < 40; tries++, density *= 0.92f) {
+    // Start where the surface alone would fill 80 % of the atlas, then shrink until it fits.
+    float density = std::min(o.maxDensity, std::sqrt(0.8f * static_cast<float>(o.width) * static_cast<float>(o.height) / std::max(area, 1e-6f)));
+    for (int tries = 0; tries < 150; tries++, density *= 0.97f) {
         if (!Shelve(charts, o, density)) continue;
         for (MeshCharts* m : meshes) {
             if (!m->ok) continue;

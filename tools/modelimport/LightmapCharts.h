@@ -45,7 +45,7 @@ MeshCharts ChartsOf(const std::vector<eng::Vec3>& model, const std::vector<eng::
 
 struct PackOptions {
     int width = 1024, height = 1024;  // the atlas, texels
-    int padding = 2;                  // texels around each chart
+    int padding = 1;                  // texels around each chart (bilinear reads one beyond)
     float maxDensity = 48;            // texels a metre at most
 };
 

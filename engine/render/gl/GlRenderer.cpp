@@ -11,17 +11,19 @@
 
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Lightmap.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
+#include "engine/render/ParticleDraw.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/GlShader.h"
@@ -29,7 +31,6 @@
 #include "engine/serialize/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace eng {
 
@@ -313,6 +314,12 @@ bool Renderer::Init(ProcLoader loader, bool gles, RendererOptions options) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+
+    // A fresh world (tests) loads its scenes' bakes afresh.
+    Engine::AddResetHook("render.lightmaps", [] {
+        SceneLightmap::Clear();
+        S().lightmapScene.clear();
+    });
 
     s.ready = !CheckErrors("renderer start-up");
     if (!s.ready) {
@@ -662,7 +669,7 @@ struct DrawItem {
     Mat4 world;
     float distance;
     bool transparent;
-    ParticleSystem* particles = nullptr;  // set: this item draws a particle system instead
+    const ParticleDraw* particles = nullptr;  // set: this item draws a particle system instead
     int lightMode = 0;                    // 0 real time, 1 lightmap, 2 probes (lighting.glsl)
     const LightmapEntry* baked = nullptr; // with lightMode 1
     Vec3 sh[4] = {};                      // with lightMode 2
@@ -798,7 +805,7 @@ void SetBlend(DrawCache& cache, bool additive) {
 }
 
 // One system's quads, far to near, in one draw from a stream buffer shared by all systems.
-void DrawParticles(ParticleSystem& ps, const PassInfo& pass, const Mat4& view, DrawCache& cache) {
+void DrawParticles(const ParticleDraw& ps, const PassInfo& pass, const Mat4& view, DrawCache& cache) {
     auto& s = S();
     Program* p = GetProgram("particle");
     if (!p) return;
@@ -813,10 +820,11 @@ void DrawParticles(ParticleSystem& ps, const PassInfo& pass, const Mat4& view, D
         cache.material = nullptr;
     }
     if (p->frameStamp != s.passStamp) SetPassUniforms(*p, pass);
-    bool additive = ps.blend == ParticleBlend::Additive;
+    bool additive = ps.DrawAdditive();
     Uniform(*p, "u_additive", additive ? 1 : 0);
-    Uniform(*p, "u_hasTex", ps.texture ? 1 : 0);
-    if (ps.texture) BindTexture(*ps.texture, UNIT_MAIN);
+    Texture* texture = ps.DrawTexture();
+    Uniform(*p, "u_hasTex", texture ? 1 : 0);
+    if (texture) BindTexture(*texture, UNIT_MAIN);
     SetBlend(cache, additive);
     if (cache.cull != 0) {
         glDisable(GL_CULL_FACE);
@@ -1019,8 +1027,8 @@ void RenderCamera(Camera& cam, int frameW, int frameH) {
             }
         }
     }
-    for (ParticleSystem* ps : ParticleSystem::All()) {
-        if (!((cam.cullingMask >> (ps->gameObject->layer & 31)) & 1)) continue;
+    for (const ParticleDraw* ps : ParticleDraw::Shown()) {
+        if (!((cam.cullingMask >> (ps->DrawLayer() & 31)) & 1)) continue;
         Vec3 lo, hi;
         if (!ps->WorldBounds(lo, hi)) continue;
         if (!frustum.Intersects(lo, hi)) {
@@ -1158,7 +1166,6 @@ void FollowSceneLightmap() {
     std::string scene = SceneManager::GetActiveSceneName();
     if (scene != s.lightmapScene) {
         s.lightmapScene = scene;
-        DropLightmapMeshes();
         s.lightmapAtlas.reset();
         SceneLightmap::OnSceneLoaded(scene);
         if (const LightmapSet* set = SceneLightmap::Active()) {
@@ -1178,8 +1185,10 @@ void FollowSceneLightmap() {
         }
     }
     SceneLightmap::CheckLights();
-    s.lightmapSet = SceneLightmap::Active();
-    if (!s.lightmapSet && !s.lightmapMeshes.empty()) DropLightmapMeshes();
+    const LightmapSet* now = SceneLightmap::Active();
+    if (now != s.lightmapSet) DropLightmapMeshes();  // what was looked up points into the old set
+    s.lightmapSet = now;
+    if (!now) s.lightmapAtlas.reset();
 }
 
 void EnsureBloomTargets(int w, int h) {
