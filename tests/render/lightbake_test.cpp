@@ -417,9 +417,10 @@ TEST_F(GlTest, ARoomWhoseBakeIsMissingOrDamagedIsLitInRealTimeWithOneMessage) {
         ASSERT_TRUE(lightbake::WriteBake((root / "Lightmaps").string(), "room", out, error)) << error;
         rendertest::LogCapture log;
         ASSERT_TRUE(SceneManager::LoadScene("basic"));
+        Render();  // the renderer follows the scene drawn
         ASSERT_TRUE(SceneManager::LoadScene("room"));
         baked = Render();
-        EXPECT_EQ(Said(log, "baked light"), 0) << "a whole bake is used without a word";
+        EXPECT_EQ(Said(log, "scene 'room'"), 0) << "a whole bake is used without a word";
     }
     EXPECT_GT(MeanLevel(baked), 15) << "the baked room is not black";
     EXPECT_GT(MeanDifference(baked, realTime), 1.0f) << "the bake is what lights the room";
@@ -429,10 +430,11 @@ TEST_F(GlTest, ARoomWhoseBakeIsMissingOrDamagedIsLitInRealTimeWithOneMessage) {
         std::ofstream(root / "Lightmaps" / "room.lmap", std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 3);
         rendertest::LogCapture log;
         ASSERT_TRUE(SceneManager::LoadScene("basic"));
+        Render();  // the renderer follows the scene drawn
         ASSERT_TRUE(SceneManager::LoadScene("room"));
         damaged = Render();
         Render();
-        EXPECT_EQ(Said(log, "is lit in real time"), 1);
+        EXPECT_EQ(Said(log, "scene 'room' is lit in real time"), 1);
         EXPECT_EQ(Said(log, "damaged"), 1);
     }
     EXPECT_LT(MeanDifference(damaged, realTime), 0.5f) << "lit in real time, as without a bake";

@@ -381,13 +381,25 @@ bool Renderer::CompileShader(const std::string& name, std::string& log) {
 }
 
 std::vector<std::string> Renderer::ShaderNames() {
-    std::vector<std::string> out;
+    // Programs are the files no other file includes; the rest are pieces they share.
+    std::vector<std::string> names;
+    std::set<std::string> included;
     for (auto& path : Resources::List("Shaders", {".glsl"})) {
         auto file = Resources::FindFile(path, {".glsl"});
         auto text = file ? Resources::ReadFile(*file) : std::nullopt;
-        // Files with stages are programs; the rest are pieces they include.
-        if (text && text->find("#ifdef VERTEX") != std::string::npos) out.push_back(path.substr(path.find('/') + 1));
+        if (!text) continue;
+        names.push_back(path.substr(path.find('/') + 1));
+        for (size_t at = text->find("#include \""); at != std::string::npos; at = text->find("#include \"", at + 1)) {
+            size_t start = at + 10, end = text->find('"', start);
+            if (end == std::string::npos) break;
+            std::string piece = text->substr(start, end - start);
+            if (piece.size() > 5 && piece.ends_with(".glsl")) piece.resize(piece.size() - 5);
+            included.insert(piece);
+        }
     }
+    std::vector<std::string> out;
+    for (auto& n : names)
+        if (!included.count(n)) out.push_back(n);
     return out;
 }
 
