@@ -164,7 +164,7 @@ GatheredScene GatherLoadedScene(const eng::ColorGrade& grade, const std::vector<
     for (eng::Light* l : lights) {
         if (l->intensity <= 0) continue;
         std::string path = l->transform->GetPath();
-        if (HasComponentAbove(l->transform, "FlameFlicker")) {
+        if (HasComponentAbove(l->transform, "FlameFlicker") || l->gameObject->GetComponentByTypeName("LightFlicker")) {
             g.keptRealTime.push_back(path + " (flickers)");
             continue;
         }

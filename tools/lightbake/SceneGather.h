@@ -1,8 +1,8 @@
 #pragma once
 // What the baker takes from a loaded scene: every drawn mesh in world space (the lit, opaque
 // ones get lightmap charts; glass is left out; unlit pictures glow), the lights that keep still,
-// and the room's ambient light and sky. A light under a flicker stays real-time, and so does a
-// light off at the start (it is not enabled, so it is not here).
+// and the room's ambient light and sky. A light that flickers (a flame, a failing tube) stays
+// real-time, and so does a light off at the start (it is not enabled, so it is not here).
 #include <cstdint>
 #include <optional>
 #include <string>
