@@ -503,7 +503,8 @@ BakeResult Bake(const BakeScene& scene, const BakeSettings& s) {
         for (size_t k = 0; k < N; k++) E[k] = D[k] + A[k] + I[k];
         Dilate(E, valid, W, H, 3);
     }
-    Smooth(E, valid, W, H);
+    // Three times over the final light: gathered noise is what makes an atlas large in a package.
+    for (int k = 0; k < 3; k++) Smooth(E, valid, W, H);
     Dilate(E, valid, W, H, 6);
     out.irradiance = E;
     out.covered.assign(N, 0);

@@ -81,7 +81,7 @@ GatheredScene GatherLoadedScene(const eng::ColorGrade& grade, const std::vector<
                                 const std::vector<eng::Light*>& alsoLit) {
     GatheredScene g;
     Hash hash;
-    hash.Str("lightbake 4");  // the baker's own version: raise it when what it makes changes
+    hash.Str("lightbake 5");  // the baker's own version: raise it when what it makes changes
     hash.Pod(grade);
     std::map<std::pair<const eng::Material*, uint32_t>, uint32_t> materialIds;
     std::vector<eng::MeshRenderer*> renderers = eng::MeshRenderer::All();
