@@ -55,7 +55,7 @@ Buffer MakeLid(int take) {
     // 0.3 m wooden lid knocking a wooden box)
     MixInto(out, Hinge(rng, 0.35, 110.f, 1.6f), 0.0, 0.18f);
     Buffer rub = Friction(rng, 0.35, [](float t) { return std::sin(PI * std::min(t / 0.35f, 1.f)); }, 300.f);
-    MixInto(out, ModalFilter(rub, ObjectModes(Material::Wood, 0.3f)), 0.0, 0.5f);
+    MixInto(out, ModalFilter(rub, ObjectModes(Material::Wood, 0.3f)), 0.0, 0.12f);
     MixInto(out, Hit(rng, Material::Wood, 0.3f, Material::Wood, 0.45f, 1.5f, 0.4), 0.42, 1.f);
     MixInto(out, Hit(rng, Material::Wood, 0.3f, Material::Wood, 0.45f, 2.f, 0.3), 0.47 + 0.02 * rng.Uniform(), 0.3f);
     return out;
@@ -175,7 +175,7 @@ Buffer MakeLadderDown(int take) {
     Buffer hooks = ImpulseTrain(rng, 0.2, {0.f, 0.03f}, {1.f, 0.7f});
     MixInto(out, ModalFilter(hooks, ObjectModes(Material::Metal, 0.06f)), 0.0, 0.3f);
     Buffer scrape = Friction(rng, 0.45, [](float t) { return SmoothStep(t, 0.f, 0.1f) * (1.f - SmoothStep(t, 0.35f, 0.45f)); }, 180.f);
-    MixInto(out, ModalFilter(scrape, ObjectModes(Material::Wood, 1.2f)), 0.05, 0.6f);
+    MixInto(out, ModalFilter(scrape, ObjectModes(Material::Wood, 1.2f)), 0.05, 0.12f);
     const double land = 0.52;
     MixInto(out, Hit(rng, Material::Wood, 2.f, Material::Wood, 0.5f, 2.f, 0.8), land, 1.f);
     MixInto(out, Thump(90, 50, 0.03f, 0.4, 0.2f), land, 0.8f);
@@ -198,7 +198,7 @@ Buffer MakeBoxesDown(int take) {
         MixInto(out, Hit(rng, Material::Wood, 0.5f, Material::Wood, 0.5f, 2.5f, 0.5), at, k == 0 ? 1.f : 0.8f);
         MixInto(out, Thump(130 - 20 * k, 75, 0.02f, 0.3, 0.12f), at, 0.6f);
         Buffer shuffle = Friction(rng, 0.12, [](float t) { return 1.f - SmoothStep(t, 0.f, 0.12f); }, 250.f);
-        MixInto(out, ModalFilter(shuffle, ObjectModes(Material::Wood, 0.5f)), at + 0.03, 0.3f);
+        MixInto(out, ModalFilter(shuffle, ObjectModes(Material::Wood, 0.5f)), at + 0.03, 0.06f);
     }
     return out;
 }
@@ -240,7 +240,7 @@ Buffer MakeSwitch(int take) {
     // small plastic housing
     Buffer snap = ImpulseTrain(rng, 0.15, {0.f, 0.004f + 0.002f * rng.Uniform()}, {0.6f, 1.f});
     MixInto(out, ModalFilter(snap, Detune(ObjectModes(Material::Plastic, 0.06f), 0.03f, rng)), 0.0, 1.f);
-    MixInto(out, ModalFilter(snap, ObjectModes(Material::Metal, 0.02f)), 0.0, 0.15f);
+    MixInto(out, ModalFilter(snap, ObjectModes(Material::Metal, 0.02f)), 0.0, 0.03f);
     return out;
 }
 
