@@ -102,7 +102,7 @@ std::shared_ptr<AudioClip> Noise(const std::string& name, double seconds) {
 
 // One frame (1/60 s) of a level's mix rendered on the loopback device: four room sounds
 // playing, and with range(0) = 1 also the room's reverb (livingroom) fed by them and the
-// ambience bed looping under them.
+// ambience bed looping under them. The time per iteration is the CPU of one frame's mix.
 void FrameMix(benchmark::State& state) {
     const bool room = state.range(0) != 0;
     AudioDevice::Init({.kind = AudioDeviceKind::Loopback});
@@ -128,8 +128,6 @@ void FrameMix(benchmark::State& state) {
     for (auto _ : state) device.Render(1.0 / 60.0);
     device.StopAll();
     device.SetReverb(nullptr);
-    state.counters["ms_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e3,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(FrameMix)->ArgName("room")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
