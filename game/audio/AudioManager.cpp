@@ -145,12 +145,13 @@ void AudioManager::Shape(AudioObject* source, const SoundEntry& entry, const Act
     float gainDb = Vary(entry.gainDb, lastGain_[entry.name]);
     s->pitch = pitch;
     s->volume = std::clamp(entry.volume * std::pow(10.0f, gainDb / 20), 0.0f, 1.0f);
-    s->reverbSend = entry.kind == SoundKind::Room || entry.kind == SoundKind::Self ? 1.0f : 0.0f;
     s->minDistance = entry.minDistance;
     s->maxDistance = entry.maxDistance;
-    // in the room: at the object (a source under its object follows it), else flat
+    // in the room: at the object (a source under its object follows it), else flat; only what
+    // sounds in the room (or is the player's own step) feeds its reverb
     bool placed = entry.kind == SoundKind::Room && acting.object;
     s->spatialBlend = placed ? 1.0f : 0.0f;
+    s->reverbSend = placed || entry.kind == SoundKind::Self ? 1.0f : 0.0f;
     if (placed && !owned) source->transform->SetPosition(acting.point);
     record.placed = placed;
     record.position = placed ? source->transform->position() : eng::Vec3(0);
