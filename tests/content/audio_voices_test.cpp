@@ -13,8 +13,15 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/asset/Resources.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Reverb.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundTable.h"
 #include "tools/audiogen/Loudness.h"
@@ -180,6 +187,57 @@ TEST(AudioTable, AllTheGamesSoundsFitInFourMegabytes) {
             if (auto data = eng::Resources::ReadFile(*file)) bytes += data->size();
     RecordProperty("bytes", std::to_string(bytes));
     EXPECT_LT(bytes, 4u << 20);
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every level is a room: its scene's root sets a reverb preset that exists and an ambience bed
+// the table lists as one; the menu is dry.
+TEST(AudioTable, EveryLevelSceneSetsItsRoomAtItsRoot) {
+    auto rows = nlohmann::json::parse(ReadText(ROOMLOCK_ASSET_DIR "/Jsons/LevelData.json"), nullptr, false);
+    ASSERT_TRUE(rows.is_array());
+    std::vector<std::string> scenes{"start"};
+    for (const auto& r : rows)
+        if (r.is_object() && r.contains("levelScene")) scenes.push_back(r["levelScene"].get<std::string>());
+    ASSERT_GT(scenes.size(), 10u);
+    const auto& presets = eng::ReverbPresetNames();
+    for (const std::string& scene : scenes) {
+        auto doc = nlohmann::json::parse(ReadText(ROOMLOCK_ASSET_DIR "/Scenes/" + scene + ".scene"), nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << scene;
+        int found = 0;
+        for (const auto& obj : doc.value("objects", nlohmann::json::array()))
+            for (const auto& c : obj.value("components", nlohmann::json::array())) {
+                if (c.value("type", "") != "RoomAcoustics") continue;
+                found++;
+                const std::string reverb = c.value("reverb", "dry"), bed = c.value("ambience", "");
+                EXPECT_NE(std::find(presets.begin(), presets.end(), reverb), presets.end()) << scene << ": reverb " << reverb;
+                if (scene == "start") {
+                    EXPECT_EQ(reverb, "dry");
+                    continue;
+                }
+                EXPECT_NE(reverb, "dry") << scene;
+                EXPECT_TRUE(game::SoundTable::Get().Has(bed) && game::SoundTable::Get().Find(bed).kind == SoundKind::Ambience)
+                    << scene << ": ambience \"" << bed << "\" is no bed of the sound table";
+            }
+        EXPECT_EQ(found, 1) << scene << " sets its room " << found << " times at its root";
+    }
+}
+
+// The objects the table gives a sound of their own are objects of the game: a name no scene or
+// template has (a typo, a renamed object) would quietly fall back to the generic sound.
+TEST(AudioTable, EveryObjectWithASoundOfItsOwnExists) {
+    std::string all;
+    for (const char* folder : {"/Scenes", "/Prefabs"})
+        for (const auto& f : std::filesystem::recursive_directory_iterator(ROOMLOCK_ASSET_DIR + std::string(folder)))
+            if (f.is_regular_file()) all += ReadText(f.path());
+    for (const game::SoundOverride& o : game::SoundTable::Get().overrides())
+        for (const std::string& name : o.objects)
+            EXPECT_NE(all.find("\"name\": \"" + name + "\""), std::string::npos) << o.play << " for " << name << ": no such object";
 }
 
 // A broken table is said and leaves every sound playable as before.
