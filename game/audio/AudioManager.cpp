@@ -152,7 +152,11 @@ void AudioManager::Shape(AudioObject* source, const SoundEntry& entry, const Act
     bool placed = entry.kind == SoundKind::Room && acting.object;
     s->spatialBlend = placed ? 1.0f : 0.0f;
     s->reverbSend = placed || entry.kind == SoundKind::Self ? 1.0f : 0.0f;
-    if (placed && !owned) source->transform->SetPosition(acting.point);
+    // a source taken again from the pool keeps the place it had: put it where this sound is
+    if (owned)
+        source->transform->SetLocalPosition(eng::Vec3(0));
+    else if (placed)
+        source->transform->SetPosition(acting.point);
     record.placed = placed;
     record.position = placed ? source->transform->position() : eng::Vec3(0);
     record.pitch = pitch;

@@ -394,11 +394,21 @@ TEST_F(AudioTableTest, ARoomSoundPlaysAtItsObjectInTheRoomAndTheInterfaceFlatAnd
     EXPECT_TRUE(heard[0].placed);
     EXPECT_EQ(heard[0].actingObject, "Door");
     EXPECT_FALSE(heard[1].placed);
-    // a source taken again from the pool starts flat and dry, whatever it played before
-    harness->Seconds(0.5f);
+    // a source taken again from the pool starts flat and dry, whatever it played before, and
+    // sounds from its new object, not from where the last one was
+    harness->Seconds(1.5f);
     AudioObject* again = am->PlayVoice(AudioManager::FINISH, AudioType::Variable, nullptr, false, ClipType::Sound);
     EXPECT_FLOAT_EQ(again->SpatialBlend(), 0);
     EXPECT_FLOAT_EQ(again->_audioSource->reverbSend, 0);
+    eng::GameObject* lid = eng::GameObject::Create("Lid");
+    lid->transform()->SetPosition({-1, 1, 0});
+    // every free source somewhere else first
+    eng::GameObject* sourceRoot = am->SourcesRoot();
+    harness->Seconds(1.5f);
+    ASSERT_GT(sourceRoot->ChildCount(), 0u);
+    for (size_t i = 0; i < sourceRoot->ChildCount(); i++) sourceRoot->Child(i)->transform()->SetPosition({9, 9, 9});
+    AudioObject* knock = am->PlayVoice(AudioManager::OPEN_GATE, AudioType::Variable, lid, false, ClipType::Sound);
+    EXPECT_LT(glm::length(knock->transform->position() - eng::Vec3(-1, 1, 0)), 1e-5f);
 }
 
 TEST_F(AudioTableTest, AnObjectAnswersAGenericSoundWithItsOwnAndAMissingOneFallsBack) {
