@@ -27,9 +27,10 @@ struct RendererOptions {
     // Texels per side; 0: 2048 on graphics hardware, 1024 on a software rasteriser (where the
     // depth pass of the larger map was a sixth of the first frame; the soft edge looks the same).
     int shadowMapSize = 0;
-    // The glow around bright parts, at the strength the level's grade gives (tone mapping and
-    // the grade themselves cost nothing: they are the last lines of the lit shaders).
-    bool bloom = true;
+    // The glow around bright parts, at the strength the level's grade gives: -1 on graphics
+    // hardware and off on a software rasteriser (there it was half of a 1280x720 frame), 0 off,
+    // 1 on. Tone mapping and the grade cost nothing: they are the last lines of the lit shaders.
+    int bloom = -1;
 };
 
 class Renderer {

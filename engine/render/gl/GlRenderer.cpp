@@ -1228,7 +1228,8 @@ void EnsureBloomTargets(int w, int h) {
 void RenderBloom(int width, int height) {
     auto& s = S();
     float strength = s.lightmapSet ? s.lightmapSet->grade.bloom : 0.0f;
-    if (strength <= 0 || !s.options.bloom) return;
+    bool on = s.options.bloom > 0 || (s.options.bloom < 0 && !GetCaps().software);
+    if (strength <= 0 || !on) return;
     Program* p = GetProgram("bloom");
     if (!p) return;
     if (s.frame.msaaFbo) {
