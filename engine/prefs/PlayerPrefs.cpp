@@ -48,6 +48,7 @@ struct Store {
     bool opened = false;  // an open was tried (successful or in memory)
     bool inMemory = false;
     std::string problem;  // what was said to the player about the store, once a run
+    PlayerPrefs::Issue issue = PlayerPrefs::Issue::None;
     int batchDepth = 0;  // open Batch scopes; the outermost one commits
     // A write the disk refused stays here, read back before the file, for the rest of the run;
     // every later write tries to save it again. The open batch's writes are kept too, so a
@@ -212,10 +213,11 @@ bool MoveAside(const std::string& file, std::string* movedTo = nullptr) {
 }
 
 // Said once to the player (stderr, and the game shows StorageProblem) as well as logged.
-void Speak(Store& s, const std::string& text) {
+void Speak(Store& s, const std::string& text, PlayerPrefs::Issue issue) {
     Log::Error("preferences: %s", text.c_str());
     if (s.problem.empty()) {
         s.problem = text;
+        s.issue = issue;
         std::fprintf(stderr, "roomlock: %s\n", text.c_str());
     }
 }
@@ -248,13 +250,13 @@ bool CopyDiskStore(Store& s, const std::string& file) {
     return ok;
 }
 
-void InMemory(Store& s, const std::string& why) {
+void InMemory(Store& s, const std::string& why, PlayerPrefs::Issue issue = PlayerPrefs::Issue::CannotWrite) {
     std::string ignored;
     s.inMemory = OpenAt(s, ":memory:", ignored) == OpenResult::Ok;
     if (s.inMemory && CopyDiskStore(s, s.file))
-        Speak(s, why + "; your progress is shown but nothing new can be saved until the folder can be written");
+        Speak(s, why + "; your progress is shown but nothing new can be saved until the folder can be written", issue);
     else
-        Speak(s, why + "; this run keeps its settings in memory and they will not be saved");
+        Speak(s, why + "; this run keeps its settings in memory and they will not be saved", issue);
 }
 
 // Copies every row that still reads from a damaged store into the fresh one: rows are found
@@ -304,10 +306,12 @@ void StartOverFrom(Store& s, const std::string& aside, const std::string& why) {
     int copied = Salvage(s, aside, found);
     if (copied > 0)
         Speak(s, "your saved progress was damaged (" + why + "); " + std::to_string(copied) + " of its " +
-                     std::to_string(found) + " entries were recovered, and the damaged file is kept as '" + aside + "'");
+                     std::to_string(found) + " entries were recovered, and the damaged file is kept as '" + aside + "'",
+              PlayerPrefs::Issue::Salvaged);
     else
         Speak(s, "your saved progress could not be read (" + why + "); the game starts afresh, and the old file is kept as '" +
-                     aside + "'");
+                     aside + "'",
+              PlayerPrefs::Issue::StartedAfresh);
 }
 
 void InstallResetHook() {
@@ -326,7 +330,7 @@ void OpenFile(Store& s) {
     if (r == OpenResult::Ok) return;
     Log::Error("preferences: cannot open the store '%s': %s", s.file.c_str(), why.c_str());
     if (r == OpenResult::Foreign) {
-        InMemory(s, "'" + s.file + "' is another program's database, which the game leaves alone");
+        InMemory(s, "'" + s.file + "' is another program's database, which the game leaves alone", PlayerPrefs::Issue::Foreign);
         return;
     }
     std::error_code ec;
@@ -395,8 +399,10 @@ int Run(sqlite3_stmt* Store::*which, const std::string& key, const Bind& bind, c
         if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
         if (attempt == 0 && IsDamage(rc) && (s = Recover(*s))) continue;
         if (int base = rc & 0xff; !s->inMemory && (base == SQLITE_FULL || base == SQLITE_READONLY || base == SQLITE_IOERR))
-            Speak(*s, base == SQLITE_FULL ? "the disk holding your progress is full; new progress is not being saved"
-                                          : "your progress cannot be written to '" + s->file + "'; new progress is not being saved");
+            Speak(*s,
+                  base == SQLITE_FULL ? "the disk holding your progress is full; new progress is not being saved"
+                                      : "your progress cannot be written to '" + s->file + "'; new progress is not being saved",
+                  base == SQLITE_FULL ? PlayerPrefs::Issue::DiskFull : PlayerPrefs::Issue::CannotWrite);
         Log::Error("preferences: '%s' failed on '%s': %s", key.c_str(), s && s->inMemory ? ":memory:" : S().file.c_str(),
                    s ? sqlite3_errmsg(s->db) : sqlite3_errstr(rc));
         return rc;
@@ -434,8 +440,10 @@ int Apply(const std::string& key, const Unsaved& v) {
 void SayNotSaved(Store& s, int rc) {
     int base = rc & 0xff;
     if (s.inMemory) return;
-    Speak(s, base == SQLITE_FULL ? "the disk holding your progress is full; new progress is not being saved"
-                                 : "your progress cannot be written to '" + s.file + "'; new progress is not being saved");
+    Speak(s,
+          base == SQLITE_FULL ? "the disk holding your progress is full; new progress is not being saved"
+                              : "your progress cannot be written to '" + s.file + "'; new progress is not being saved",
+          base == SQLITE_FULL ? PlayerPrefs::Issue::DiskFull : PlayerPrefs::Issue::CannotWrite);
 }
 
 // Tries to write every unsaved value in one transaction; they stay unsaved if it fails.
@@ -658,6 +666,12 @@ PlayerPrefs::Batch::~Batch() {
     s.batchFailed = false;
 }
 
+PlayerPrefs::Issue PlayerPrefs::StorageIssue() {
+    std::lock_guard lock(S().mutex);
+    Open();
+    return S().issue;
+}
+
 std::string PlayerPrefs::StorageProblem() {
     std::lock_guard lock(S().mutex);
     Open();
@@ -668,6 +682,7 @@ void PlayerPrefs::Close() {
     std::lock_guard lock(S().mutex);
     Store& s = S();
     s.problem.clear();
+    s.issue = Issue::None;
     if (s.db && !sqlite3_get_autocommit(s.db)) ExecBatch("COMMIT");
     s.batchDepth = 0;
     if (!s.unsaved.empty()) {

@@ -77,6 +77,15 @@ TEST_F(DamagedFiles, ALevelPictureOfADamagedSceneEndsWithItsReason) {
     EXPECT_NE(r.out.find("level 3 could not be loaded"), std::string::npos) << r.out;
 }
 
+TEST_F(DamagedFiles, ALevelWhoseFilesDoNotLoadSaysSoAndNamesTheFile) {
+    CutCopy(ROOMLOCK_BUILD_DIR "/assets/Models/Kit/rock.rlmesh", root, "Models/Kit/rock.rlmesh", 0.5);
+    GameRun r = Roomlock(root, "--headless --replay '" ROOMLOCK_ASSET_DIR "/Replays/level1.replay'");
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.out.find("level 1 cannot be played: 'Models/Kit/rock' from " + (root / "Models/Kit/rock.rlmesh").string()),
+              std::string::npos)
+        << r.out;
+}
+
 TEST_F(DamagedFiles, TheContentCheckNamesEveryDamagedAssetKind) {
     const std::string gen = ROOMLOCK_BUILD_DIR "/assets/";
     struct Damage {
