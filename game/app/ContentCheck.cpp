@@ -23,6 +23,9 @@
 #include "engine/serialize/Prefab.h"
 #include "engine/serialize/SceneLayout.h"
 #include "engine/serialize/SceneManager.h"
+#include "game/app/LockCheck.h"
+#include "game/app/ReachCheck.h"
+#include "game/app/SightCheck.h"
 #include "game/data/CompositeData.h"
 #include "game/data/DialogData.h"
 #include "game/data/GamePropData.h"
@@ -490,6 +493,12 @@ LevelCheck ContentCheck::CheckLevel(eng::Harness& harness, const LevelData& row)
     Add(r.errors, CheckContract(*level, file));
     Add(r.errors, CheckProps(*record, file));
     Add(r.errors, CheckHints(*record));
+    Add(r.errors, ReachCheck::Check(harness, *level, file));
+    Add(r.errors, SightCheck::Check(harness, *level, file));
+    // Last: it asks the level's rows as taps would.
+    std::vector<ContentError> locks;
+    Add(r.errors, Capture(file, [&] { locks = LockCheck::Check(*level, file); }));
+    Add(r.errors, locks);
     return r;
 }
 
