@@ -131,7 +131,9 @@ TEST_F(DialTest, TheMicrowaveDialPointsAtTheFlameWhenHotAndAtTheSnowflakeWhenCol
     eng::Transform* dialAt = level->transform->Find("levelObjs/room/walls/wall4/focus/knobDial");
     ASSERT_TRUE(knob && dialAt);
     eng::GameObject* dial = dialAt->gameObject;
-    knob->gameObject->SetActive(true);
+    // The knob as it is once fitted, in the microwave's close-up (its wall shown).
+    for (eng::Transform* t = knob->transform; t; t = t->parent()) t->gameObject->SetActive(true);
+    harness->Frames(2);
     eng::Transform* pointer = knob->transform->Find("pointer");
     ASSERT_NE(pointer, nullptr);
     struct Case {
@@ -141,7 +143,8 @@ TEST_F(DialTest, TheMicrowaveDialPointsAtTheFlameWhenHotAndAtTheSnowflakeWhenCol
     };
     const Case cases[] = {{level->hotWeiBoIndex, flame, "hot: the flame"}, {level->coldWeiBoIndex, snow, "cold: the snowflake"}};
     for (const Case& c : cases) {
-        while (knob->curIndex != c.index) {
+        for (int taps = 0; knob->curIndex != c.index; taps++) {
+            ASSERT_LT(taps, 12) << "the knob does not reach setting " << c.index;
             knob->InteractiveLogic();
             harness->Seconds(0.4f);
         }
