@@ -89,6 +89,7 @@ constexpr OptionInfo kOptions[] = {
     {"--view", "K", "with --level: view K of the level (default 0)"},
     {"--facing", "F", "with --level: the camera at yaw F*90 (0 to 3)"},
     {"--no-hud", nullptr, "with --level: the room alone, without the HUD (pictures)"},
+    {"--tap", "PATH", "with --level: then tap that object (path from the scene root; repeatable)"},
     {"--check-content", nullptr, "check every scene, prefab, table and panel and each level's contract"},
     {"--data-dir", "DIR", "where progress and settings are stored"},
     {"--log", nullptr, "keep the engine's log on"},
