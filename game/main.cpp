@@ -101,6 +101,8 @@ constexpr OptionInfo kOptions[] = {
     {"--record", "FILE", "write what you do as a replay file"},
     {"--panel", "KIND", "a picture of one panel (with --screenshot)"},
     {"--show", "PATH", "with --panel: a part of the panel to switch on"},
+    {"--prop", "ID", "with --panel PropMessagePanel: the prop shown"},
+    {"--memorials", "N", "with --panel CompletePanel: the memorials found"},
     {"--video", "NAME", "play a story video (story1, story2) over the main menu, then exit"},
     {"--help", nullptr, "this text (also -h)"},
 };

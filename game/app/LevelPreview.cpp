@@ -59,6 +59,13 @@ void Fail(const std::string& what) {
     if (S().options.quitWhenSettled) eng::Engine::quitRequested = true;
 }
 
+// The opening dialog is skipped: its box stays away, also when a level types its first line a
+// moment after it starts (the box would show up empty in the picture).
+void HideDialog(LevelBaseControl* level) {
+    if (GamePanel* hud = level ? level->GetGamePanel() : nullptr)
+        if (DialogPanel* dialog = hud->GetDialogPanel()) dialog->gameObject->SetActive(false);
+}
+
 // The story, the guide and anything else a level opens over its HUD, and the dialog box.
 void CloseWhatCoversTheLevel(LevelBaseControl* level) {
     if (DesktopPlugin::IsAdvertShown()) DesktopPlugin::PressClose();
@@ -69,10 +76,9 @@ void CloseWhatCoversTheLevel(LevelBaseControl* level) {
             if (!top || top->type == UIType::GamePanel) break;
             ui->PopUi();
         }
-    if (GamePanel* hud = level->GetGamePanel()) {
-        if (DialogPanel* dialog = hud->GetDialogPanel()) dialog->gameObject->SetActive(false);
+    HideDialog(level);
+    if (GamePanel* hud = level->GetGamePanel())
         if (S().options.hideHud) hud->gameObject->SetActive(false);
-    }
 }
 
 // The camera at yaw facing*90 at once, with the walls of that facing.
@@ -157,6 +163,7 @@ void Step() {
             [[fallthrough]];
         }
         case Stage::Settled:
+            HideDialog(manager ? manager->GetCurLevelControl() : nullptr);
             if (s.options.quitWhenSettled && eng::Time::frameCount() >= s.settledAt + s.options.lingerFrames)
                 eng::Engine::quitRequested = true;
             return;

@@ -17,7 +17,11 @@
 #include "game/data/LanguageManager.h"
 #include "game/data/HintData.h"
 #include "game/data/HintDataManager.h"
+#include "game/data/GamePropDatamanager.h"
 #include "game/data/LevelDataManager.h"
+#include "game/hud/GamePanel.h"
+#include "game/hud/PropMessagePanel.h"
+#include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
 #include "game/native/DesktopPlugin.h"
 #include "game/story/StartBgPanel.h"
@@ -38,6 +42,8 @@ struct PreviewState {
     uint64_t openAtFrame = 0;
     bool done = false;
     eng::Ref<StartBgPanel> story;  // the story page, shown with its whole first text
+    int propId = 0;                // --prop
+    int memorials = 0;             // --memorials
 };
 
 PreviewState& State() {
@@ -128,6 +134,13 @@ void Step() {
         UnlockHintsOfCurrentLevel();
         s.show.clear();
     }
+    // The completion panel reads the memorials found from the level as it opens.
+    if (s.panel == UIType::CompletePanel)
+        if (auto* lm = LevelManager::Instance())
+            if (LevelBaseControl* level = lm->GetCurLevelControl()) {
+                level->curMemorialNum = s.memorials;
+                if (GamePanel* hud = level->GetGamePanel()) hud->RefreshMemorial(s.memorials);
+            }
     auto entry = ui->CreateUI(s.panel);
     if (!entry) {
         eng::Log::Error("preview: could not open %s", UITypeName(s.panel));
@@ -143,6 +156,14 @@ void Step() {
         story->SetData({LanguageManager::STORY_BG_1}, nullptr);
         s.story = eng::Ref<StartBgPanel>(story);
     }
+    if (auto* inspect = entry->As<PropMessagePanel>()) {
+        auto* props = GamePropDatamanager::Instance();
+        auto prop = props ? (s.propId ? props->GetDataById(s.propId)
+                                      : (props->allPropDataList.empty() ? nullptr : props->allPropDataList.front()))
+                          : nullptr;
+        if (!prop) eng::Log::Error("preview: no prop %d in the prop table", s.propId);
+        else inspect->SetData(prop);
+    }
     // The loading panel needs a scene to load: this one again (the picture is taken first).
     if (auto* loading = entry->As<LoadingPanel>()) loading->SetSceneName(eng::SceneManager::GetActiveSceneName());
 }
@@ -156,6 +177,8 @@ bool PanelPreview::Configure(int argc, const char* const* argv) {
         if (a == "--panel") panel = argv[++i];
         else if (a == "--language") language = argv[++i];
         else if (a == "--show") State().show = argv[++i];
+        else if (a == "--prop") State().propId = std::atoi(argv[++i]);
+        else if (a == "--memorials") State().memorials = std::atoi(argv[++i]);
     }
     PreviewState& s = State();
     LanguageType lang = LanguageType::ENGLISH;
