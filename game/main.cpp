@@ -103,6 +103,7 @@ constexpr OptionInfo kOptions[] = {
     {"--show", "PATH", "with --panel: a part of the panel to switch on"},
     {"--prop", "ID", "with --panel PropMessagePanel: the prop shown"},
     {"--memorials", "N", "with --panel CompletePanel: the memorials found"},
+    {"--passed", "N", "with --panel: levels 1 to N passed first"},
     {"--video", "NAME", "play a story video (story1, story2) over the main menu, then exit"},
     {"--help", nullptr, "this text (also -h)"},
 };

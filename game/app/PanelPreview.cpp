@@ -44,6 +44,7 @@ struct PreviewState {
     eng::Ref<StartBgPanel> story;  // the story page, shown with its whole first text
     int propId = 0;                // --prop
     int memorials = 0;             // --memorials
+    int passed = 0;                // --passed
 };
 
 PreviewState& State() {
@@ -102,6 +103,19 @@ void EnsureManagers() {
 // With --level the level preview opens the level first; the panel comes once it has settled.
 bool LevelReady() { return !LevelPreview::Active() || LevelPreview::Settled() || LevelPreview::Failed(); }
 
+// Levels 1 to n as a player leaves them: passed, with a time and some memorials (the store is
+// the run's own).
+void PassLevels(int n) {
+    auto* levels = LevelDataManager::Instance();
+    if (!levels || n <= 0) return;
+    for (const auto& l : levels->allLevelDataList) {
+        if (l->levelNum > n) continue;
+        l->SetIsHavePass(true);
+        l->UpdateMostSpeed(25.0f + 9.5f * static_cast<float>(l->levelNum));
+        l->SetCurMostMemorial(1 + l->levelNum % 3);
+    }
+}
+
 // The hint cards open, as after watching their adverts (the store is the run's own).
 void UnlockHintsOfCurrentLevel() {
     auto* lm = LevelManager::Instance();
@@ -129,6 +143,7 @@ void Step() {
         !ui->Check(UIType::MainUi))
         ui->CreateUI(UIType::MainUi);
     EnsureCurrentLevel();
+    PassLevels(s.passed);
     if (s.panel == UIType::UI_Null || ui->Check(s.panel)) return;  // nothing more, or already open (the HUD)
     if (s.panel == UIType::HintPanel && s.show == UNLOCKED_HINTS) {
         UnlockHintsOfCurrentLevel();
@@ -179,6 +194,7 @@ bool PanelPreview::Configure(int argc, const char* const* argv) {
         else if (a == "--show") State().show = argv[++i];
         else if (a == "--prop") State().propId = std::atoi(argv[++i]);
         else if (a == "--memorials") State().memorials = std::atoi(argv[++i]);
+        else if (a == "--passed") State().passed = std::atoi(argv[++i]);
     }
     PreviewState& s = State();
     LanguageType lang = LanguageType::ENGLISH;

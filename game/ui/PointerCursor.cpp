@@ -2,7 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"

@@ -1,7 +1,7 @@
 // Scene changes through the loading panel: held activation, minimum time, cleared stack and audio.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serialize/FieldIO.h"
