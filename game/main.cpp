@@ -101,7 +101,7 @@ constexpr OptionInfo kOptions[] = {
     {"--record", "FILE", "write what you do as a replay file"},
     {"--panel", "KIND", "a picture of one panel (with --screenshot)"},
     {"--show", "PATH", "with --panel: a part of the panel to switch on"},
-    {"--prop", "ID", "with --panel PropMessagePanel: the prop shown"},
+    {"--prop", "ID", "with --panel: the prop shown (PropMessagePanel) or held (GamePanel, repeatable)"},
     {"--memorials", "N", "with --panel CompletePanel: the memorials found"},
     {"--passed", "N", "with --panel: levels 1 to N passed first"},
     {"--video", "NAME", "play a story video (story1, story2) over the main menu, then exit"},

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/frame/Engine.h"
@@ -42,7 +43,7 @@ struct PreviewState {
     uint64_t openAtFrame = 0;
     bool done = false;
     eng::Ref<StartBgPanel> story;  // the story page, shown with its whole first text
-    int propId = 0;                // --prop
+    std::vector<int> propIds;      // --prop, in order
     int memorials = 0;             // --memorials
     int passed = 0;                // --passed
 };
@@ -144,6 +145,13 @@ void Step() {
         ui->CreateUI(UIType::MainUi);
     EnsureCurrentLevel();
     PassLevels(s.passed);
+    // The HUD with props in its inventory, as after picking them up.
+    if (s.panel == UIType::GamePanel)
+        if (auto* lm = LevelManager::Instance())
+            if (LevelBaseControl* level = lm->GetCurLevelControl())
+                if (GamePanel* hud = level->GetGamePanel())
+                    for (int id : s.propIds)
+                        if (auto prop = GamePropDatamanager::Instance()->GetDataById(id)) hud->GetNewProp(prop);
     if (s.panel == UIType::UI_Null || ui->Check(s.panel)) return;  // nothing more, or already open (the HUD)
     if (s.panel == UIType::HintPanel && s.show == UNLOCKED_HINTS) {
         UnlockHintsOfCurrentLevel();
@@ -173,10 +181,11 @@ void Step() {
     }
     if (auto* inspect = entry->As<PropMessagePanel>()) {
         auto* props = GamePropDatamanager::Instance();
-        auto prop = props ? (s.propId ? props->GetDataById(s.propId)
-                                      : (props->allPropDataList.empty() ? nullptr : props->allPropDataList.front()))
+        int id = s.propIds.empty() ? 0 : s.propIds.front();
+        auto prop = props ? (id ? props->GetDataById(id)
+                                : (props->allPropDataList.empty() ? nullptr : props->allPropDataList.front()))
                           : nullptr;
-        if (!prop) eng::Log::Error("preview: no prop %d in the prop table", s.propId);
+        if (!prop) eng::Log::Error("preview: no prop %d in the prop table", id);
         else inspect->SetData(prop);
     }
     // The loading panel needs a scene to load: this one again (the picture is taken first).
@@ -192,7 +201,7 @@ bool PanelPreview::Configure(int argc, const char* const* argv) {
         if (a == "--panel") panel = argv[++i];
         else if (a == "--language") language = argv[++i];
         else if (a == "--show") State().show = argv[++i];
-        else if (a == "--prop") State().propId = std::atoi(argv[++i]);
+        else if (a == "--prop") State().propIds.push_back(std::atoi(argv[++i]));
         else if (a == "--memorials") State().memorials = std::atoi(argv[++i]);
         else if (a == "--passed") State().passed = std::atoi(argv[++i]);
     }

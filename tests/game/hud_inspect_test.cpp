@@ -127,9 +127,10 @@ TEST_F(HudInspectTest, EveryPropOfThePropTableIsFittedToThePanelAndToItsSlot) {
         eng::GameObject* icon = Part(slots.back(), "propImage");
         eng::RectTransform* slot = eng::RectTransform::Of(slots.back()->gameObject);
         eng::Vec2 size = eng::RectTransform::Of(icon)->sizeDelta;
-        EXPECT_LE(size.x, slot->sizeDelta.x) << "the icon inside its slot";
-        EXPECT_LE(size.y, slot->sizeDelta.y);
-        EXPECT_GT(std::max(size.x, size.y), 0.7f * slot->sizeDelta.x) << "and filling it";
+        // The slot's picture draws its frame at 80 % of its box, with rounded corners.
+        EXPECT_LE(size.x, 0.7f * slot->sizeDelta.x + 0.01f) << "the icon inside its slot's frame";
+        EXPECT_LE(size.y, 0.7f * slot->sizeDelta.y + 0.01f);
+        EXPECT_GT(std::max(size.x, size.y), 0.6f * slot->sizeDelta.x) << "and filling it";
     }
 }
 
