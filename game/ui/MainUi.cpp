@@ -25,9 +25,10 @@ void MainUi::Awake() {
 
     if (startGameText) {
         eng::Text* label = startGameText;
-        // Fades to 0 over 0.8 s and back, endlessly.
+        // Blinks, endlessly: down over 0.8 s and back, but never so faint that the button reads as empty.
         eng::tween::To<float>(
-            label, [label] { return label->color.a; }, [label](float a) { label->color.a = a; }, 0.0f, 0.8f)
+            label, [label] { return label->color.a; }, [label](float a) { label->color.a = a; }, START_TEXT_MIN_ALPHA,
+            START_TEXT_BLINK_SECONDS)
             ->SetLoops(-1, eng::LoopType::Yoyo);
         UIEventListener::Get(startGameText->gameObject, false)->onClick = [this](eng::GameObject* o) {
             OnClickStartBtn(o);
@@ -64,7 +65,15 @@ void MainUi::ShowStoreProblemOnce() {
     eng::GameObject* box = UiParts::OptionalObject(transform, "storeMessage");
     if (!box) return;
     shown = true;
-    UiParts::SetText(UiParts::Optional<eng::Text>(box->transform(), "Text"), UiParts::Lang(LanguageManager::STORE_NOT_SAVED));
+    const char* key = LanguageManager::STORE_NOT_SAVED;
+    switch (eng::PlayerPrefs::StorageIssue()) {
+        case eng::PlayerPrefs::Issue::DiskFull: key = LanguageManager::STORE_DISK_FULL; break;
+        case eng::PlayerPrefs::Issue::Salvaged: key = LanguageManager::STORE_SALVAGED; break;
+        case eng::PlayerPrefs::Issue::StartedAfresh: key = LanguageManager::STORE_STARTED_AFRESH; break;
+        case eng::PlayerPrefs::Issue::Foreign: key = LanguageManager::STORE_FOREIGN; break;
+        default: break;
+    }
+    UiParts::SetText(UiParts::Optional<eng::Text>(box->transform(), "Text"), UiParts::Lang(key));
     box->SetActive(true);
     eng::Ref<eng::GameObject> ref(box);
     Invoke([ref] { if (eng::GameObject* b = ref.Get()) b->SetActive(false); }, STORE_MESSAGE_SECONDS);
