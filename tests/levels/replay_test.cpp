@@ -236,8 +236,11 @@ TEST(ReplayProgramTest, AReplayEndedBySignalSaysSoAndExitsNonZero) {
     char dir[] = "/tmp/roomlock-replay-signal-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     std::string file = std::string(dir) + "/long.replay";
-    std::ofstream(file) << "until panel MainUi\nwait 600\n";
-    std::string command = "ALSOFT_DRIVERS=null '" ROOMLOCK_BUILD_DIR "/roomlock' --headless --data-dir '" + std::string(dir) +
+    // Ten hours of game time: far longer than the three seconds before the signal, however
+    // fast the machine plays headless.
+    std::ofstream(file) << "until panel MainUi\n";
+    for (int i = 0; i < 10; i++) std::ofstream(file, std::ios::app) << "wait 3600\n";
+    std::string command = "ALSOFT_DRIVERS=null timeout -s KILL 300 '" ROOMLOCK_BUILD_DIR "/roomlock' --headless --data-dir '" + std::string(dir) +
                           "' --replay '" + file + "' > '" + dir + "/out.txt' 2>&1 & pid=$!; sleep 3; kill -TERM $pid; wait $pid; echo $?";
     FILE* p = popen(command.c_str(), "r");
     ASSERT_NE(p, nullptr);
