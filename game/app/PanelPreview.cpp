@@ -25,6 +25,7 @@
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/ScenesManager.h"
 #include "game/ui/UIManager.h"
+#include "game/core/GameOptions.h"
 
 namespace game {
 
@@ -149,15 +150,11 @@ void Step() {
 
 }  // namespace
 
-bool PanelPreview::Configure(int argc, const char* const* argv) {
-    std::string panel, language;
-    for (int i = 1; i + 1 < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--panel") panel = argv[++i];
-        else if (a == "--language") language = argv[++i];
-        else if (a == "--show") State().show = argv[++i];
-    }
+bool PanelPreview::Configure(const GameOptions& options) {
+    const std::string& panel = options.panel;
+    const std::string& language = options.language;
     PreviewState& s = State();
+    if (options.Has("--show")) s.show = options.show;
     LanguageType lang = LanguageType::ENGLISH;
     if (!language.empty() && !ParseLanguage(language, lang)) {
         std::fprintf(stderr, "roomlock: --language: \"%s\" is not 1 to 6 or a language name\n", language.c_str());
