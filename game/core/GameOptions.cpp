@@ -15,6 +15,7 @@ struct Row {
     const char* help;
     std::string GameOptions::*text = nullptr;
     bool GameOptions::*flag = nullptr;
+    std::vector<std::string> GameOptions::*list = nullptr;  // repeatable
 };
 
 // The game's own options, after the application's (eng::AppOptionRows) in --help. The level
@@ -28,6 +29,7 @@ const std::vector<Row>& Rows() {
         {"--view", "K", "with --level: view K of the level (default 0)"},
         {"--facing", "F", "with --level: the camera at yaw F*90 (0 to 3)"},
         {"--no-hud", nullptr, "with --level: the room alone, without the HUD (pictures)"},
+        {"--tap", "PATH", "with --level: then tap that object (path from the scene root; repeatable)"},
         {"--check-content", nullptr, "check every scene, prefab, table and panel and each level's contract", nullptr,
          &GameOptions::checkContent},
         {"--data-dir", "DIR", "where progress and settings are stored", &GameOptions::dataDir},
@@ -41,6 +43,10 @@ const std::vector<Row>& Rows() {
         {"--record", "FILE", "write what you do as a replay file", &GameOptions::record},
         {"--panel", "KIND", "a picture of one panel (with --screenshot)", &GameOptions::panel},
         {"--show", "PATH", "with --panel: a part of the panel to switch on", &GameOptions::show},
+        {"--prop", "ID", "with --panel: the prop shown (PropMessagePanel) or held (GamePanel, repeatable)", nullptr,
+         nullptr, &GameOptions::props},
+        {"--memorials", "N", "with --panel CompletePanel: the memorials found", &GameOptions::memorials},
+        {"--passed", "N", "with --panel: levels 1 to N passed first", &GameOptions::passed},
         {"--video", "NAME", "play a story video (story1, story2) over the main menu, then exit", &GameOptions::video},
         {"--help", nullptr, "this text (also -h)", nullptr, &GameOptions::help},
     };
@@ -87,6 +93,7 @@ GameOptions GameOptions::FromArgs(int argc, const char* const* argv) {
         if (!row) continue;  // the application's, or one a feature reads itself
         if (row->text) o.*(row->text) = value;
         if (row->flag) o.*(row->flag) = true;
+        if (row->list) (o.*(row->list)).push_back(value);
     }
     return o;
 }

@@ -19,6 +19,8 @@ struct GameOptions {
     bool advertDemo = false;                        // --advert-demo
     std::string language;                           // --language CODE; see PanelPreview::ParseLanguage
     std::string panel, show;                        // --panel KIND, --show PATH (panel pictures)
+    std::vector<std::string> props;                 // --prop ID, repeatable (with --panel)
+    std::string memorials, passed;                  // --memorials N, --passed N (with --panel)
     std::string video;                              // --video NAME
     std::string replay, record, screenshots, step;  // --replay FILE, --record FILE, --screenshots DIR, --step SECONDS
     std::vector<std::string> given;                 // every option named on the command line, in order
