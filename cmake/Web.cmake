@@ -81,6 +81,7 @@ add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(engine SYSTEM PUBLIC ${web_include} ${web_include}/stb)
 target_compile_options(engine PRIVATE ${web_warnings})
+target_compile_definitions(engine PRIVATE ROOMLOCK_ASSERTS=$<BOOL:${ROOMLOCK_ASSERTS}>)
 target_compile_definitions(engine PUBLIC
   GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL
   ROOMLOCK_ASSET_DIR="${ROOMLOCK_ASSET_DIR}"
@@ -146,7 +147,8 @@ add_dependencies(web_site roomlock)
 #   game: CommandLine (starts roomlock), NativeJni (a JVM), NativeBridge and the BridgeTest case
 #         of answers from several threads (threads), SourceStructure (reads the source tree,
 #         which is the same for every build), StoryVideoTest (plays a video: no FFmpeg here)
-#   engine: the two PrefsTest cases that fork a writer and kill it (no processes under node)
+#   engine: the two PrefsTest cases that fork a writer and kill it, and the death test of the
+#           programmer mistakes (no processes under node)
 option(ROOMLOCK_WEB_TESTS "Build the test programs for node" ON)
 if(ROOMLOCK_WEB_TESTS)
   enable_testing()
@@ -159,7 +161,7 @@ if(ROOMLOCK_WEB_TESTS)
   configure_file(${CMAKE_SOURCE_DIR}/browser/node-mounts.js.in ${CMAKE_BINARY_DIR}/node-mounts.js @ONLY)
   set(web_test_dirs engine game levels puzzles robust)
   set(filter_game "-CommandLine*:StoryVideoTest.*:NativeJni*:NativeBridge*:SourceStructure.*:BridgeTest.ManyAnswersFromSeveralThreadsAllArriveOnTheMainThreadInArrivalOrder")
-  set(filter_engine "-PrefsTest.AWriterKilledRightAfterItsLastWriteLosesNothing:PrefsTest.AKillInsideABatchKeepsNoneOfItsWritesAndAfterItKeepsAll")
+  set(filter_engine "-PrefsTest.AWriterKilledRightAfterItsLastWriteLosesNothing:PrefsTest.AKillInsideABatchKeepsNoneOfItsWritesAndAfterItKeepsAll:LifecycleTest.ProgrammerMistakesStopADevelopmentBuild")
   foreach(label ${web_test_dirs})
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${label}/*.cpp)
     add_executable(webtest_${label} ${test_sources})

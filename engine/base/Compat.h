@@ -1,21 +1,10 @@
 #pragma once
 // The parts of C++20 that the browser build's library (libc++ 13) lacks, under their standard
 // names where it has them as experimental, or as small stand-ins:
-//   - <coroutine>: libc++ 13 has only <experimental/coroutine>; its names are brought into std.
+//   - <coroutine>: engine/base/Coroutine.h.
 //   - std::jthread and std::stop_token: compat::jthread and compat::stop_token, plain aliases of
 //     the standard ones wherever those exist.
-#if __has_include(<coroutine>)
-#include <coroutine>
-#else
-#include <experimental/coroutine>
-namespace std {
-using std::experimental::coroutine_handle;
-using std::experimental::coroutine_traits;
-using std::experimental::noop_coroutine;
-using std::experimental::suspend_always;
-using std::experimental::suspend_never;
-}  // namespace std
-#endif
+#include "engine/base/Coroutine.h"
 
 #include <condition_variable>
 #include <thread>

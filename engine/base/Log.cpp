@@ -64,8 +64,26 @@ Log::Sink Log::CurrentSink(void** user) {
 }
 int Log::ErrorCount() { return gErrorCount; }
 
+#ifndef ROOMLOCK_ASSERTS
+#define ROOMLOCK_ASSERTS 1
+#endif
+bool AssertsStop() { return ROOMLOCK_ASSERTS != 0; }
+
 namespace detail {
-void AssertFailed(const char* cond, const char* msg, const char* file, int line) {
+bool AssertFailed(const char* cond, const char* file, int line, const char* fmt, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    if (!AssertsStop()) {
+        Log::Error("%s (a programmer's mistake: %s at %s:%d)", text, cond, file, line);
+        return false;
+    }
+    std::fprintf(stderr, "assertion failed: %s (%s) at %s:%d\n", text, cond, file, line);
+    std::abort();
+}
+void Abort(const char* cond, const char* msg, const char* file, int line) {
     std::fprintf(stderr, "assertion failed: %s (%s) at %s:%d\n", msg, cond, file, line);
     std::abort();
 }

@@ -31,12 +31,25 @@ public:
 
 }  // namespace eng
 
-// A programmer's mistake: stays on in every build, prints where and why, aborts.
-#define ENG_ASSERT(cond, msg)                                                           \
+// A programmer's mistake (a component type registered twice, a child index out of range, a
+// parent made its own child): a development build (ROOMLOCK_ASSERTS, on unless CMake is told
+// otherwise) prints where and why and stops at once; otherwise the message is logged as an error
+// and the caller goes on with its fallback. Answers the condition, so the fallback reads:
+//   if (!ENG_ASSERT(i < n, "'%s' has no child %d", name, i)) return nullptr;
+// Content faults are not programmer mistakes: they are logged and survived, never asserted.
+#define ENG_ASSERT(cond, ...) (static_cast<bool>(cond) || ::eng::detail::AssertFailed(#cond, __FILE__, __LINE__, __VA_ARGS__))
+// The same where there is no way on (a null Ref followed): stops in every build.
+#define ENG_ASSERT_ALWAYS(cond, msg)                                                    \
     do {                                                                                \
-        if (!(cond)) ::eng::detail::AssertFailed(#cond, msg, __FILE__, __LINE__);       \
+        if (!(cond)) ::eng::detail::Abort(#cond, msg, __FILE__, __LINE__);              \
     } while (0)
 
+namespace eng {
+// True in a development build: a failed ENG_ASSERT stops the program.
+bool AssertsStop();
+}  // namespace eng
+
 namespace eng::detail {
-[[noreturn]] void AssertFailed(const char* cond, const char* msg, const char* file, int line);
+bool AssertFailed(const char* cond, const char* file, int line, const char* fmt, ...) __attribute__((format(printf, 4, 5)));
+[[noreturn]] void Abort(const char* cond, const char* msg, const char* file, int line);
 }

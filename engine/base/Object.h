@@ -49,7 +49,7 @@ public:
     T* Get() const { return life_ && life_->alive ? ptr_ : nullptr; }
     T* operator->() const {
         T* p = Get();
-        ENG_ASSERT(p, "used a Ref whose target is null or destroyed; test it first");
+        ENG_ASSERT_ALWAYS(p, "used a Ref whose target is null or destroyed; test it first");
         return p;
     }
     T& operator*() const { return *operator->(); }

@@ -149,16 +149,28 @@ int RunHeadless(const AppConfig& config, const AppOptions& o) {
 }  // namespace
 
 // ---------------------------------------------------------------- options
+const std::vector<OptionRow>& AppOptionRows() {
+    static const std::vector<OptionRow> rows = {
+        {"--windowed", "WxH", "window size (default 1280x720)"},
+        {"--fullscreen", nullptr, "start fullscreen (F11 toggles)"},
+        {"--headless", nullptr, "no window and no graphics: the frame loop only"},
+        {"--frames", "N", "run N frames, then exit"},
+        {"--screenshot", "FILE", "draw off-screen (5 frames unless --frames), write FILE as PNG, exit"},
+        {"--msaa", "N", "samples per pixel (1 = off; default 4, off on software renderers)"},
+        {"--scene", "NAME", "load Scenes/NAME.scene at start"},
+    };
+    return rows;
+}
+
 std::string AppUsage() {
-    return "usage: roomlock [options]\n"
-           "  --windowed WxH      window size (default 1280x720)\n"
-           "  --fullscreen        start fullscreen (F11 toggles)\n"
-           "  --headless          no window and no graphics: the frame loop only\n"
-           "  --frames N          run N frames, then exit\n"
-           "  --screenshot FILE   draw off-screen (5 frames unless --frames), write FILE as PNG, exit\n"
-           "  --scene NAME        load Scenes/NAME.scene at start\n"
-           "  --msaa N            multisampling: 1 (off), 2, 4 or 8; default 4 on graphics hardware, off on software GL\n"
-           "  --help              this text\n";
+    std::string s = "usage: roomlock [options]\n";
+    char line[256];
+    for (const OptionRow& r : AppOptionRows()) {
+        std::string left = std::string(r.name) + (r.value ? std::string(" ") + r.value : "");
+        std::snprintf(line, sizeof line, "  %-20s%s\n", left.c_str(), r.help);
+        s += line;
+    }
+    return s + "  --help              this text\n";
 }
 
 bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {

@@ -46,7 +46,14 @@ struct AppOptions {
 
 // False, with the reason in `error`, when a known option is malformed.
 bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error);
-std::string AppUsage();
+// The options above, one row each, for a program's --help and its check of the command line.
+struct OptionRow {
+    const char* name;
+    const char* value;  // what follows it; null for a switch
+    const char* help;
+};
+const std::vector<OptionRow>& AppOptionRows();
+std::string AppUsage();  // "usage: …" and the rows
 
 int RunApplication(const AppConfig& config);
 

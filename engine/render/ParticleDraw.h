@@ -13,7 +13,7 @@ class Texture;
 struct ParticleVertex {
     Vec3 position;  // world
     Vec2 uv;
-    Vec4 color;     // sRGB, straight alpha
+    Vec4 color;  // sRGB, straight alpha
 };
 
 class ParticleDraw {
@@ -23,9 +23,9 @@ public:
     virtual int BuildBillboards(Vec3 eye, Vec3 viewRight, Vec3 viewUp, std::vector<ParticleVertex>& out) const = 0;
     // World box around the living particles (sizes included); false with none.
     virtual bool WorldBounds(Vec3& min, Vec3& max) const = 0;
-    virtual int DrawLayer() const = 0;          // 0..31, against the cameras' culling masks
-    virtual bool DrawAdditive() const = 0;      // else alpha-blended
-    virtual Texture* DrawTexture() const = 0;   // null: a soft round spot
+    virtual int DrawLayer() const = 0;         // 0..31, against the cameras' culling masks
+    virtual bool DrawAdditive() const = 0;     // else alpha-blended
+    virtual Texture* DrawTexture() const = 0;  // null: a soft round spot
 
     // Every set shown, in the order it was shown.
     static const std::vector<ParticleDraw*>& Shown();

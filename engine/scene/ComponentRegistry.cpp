@@ -35,10 +35,7 @@ std::string BaseName(const char* s) {
 
 void ComponentRegistry::Register(ComponentTypeInfo info) {
     auto& d = Data();
-    if (d.byName.count(info.name)) {
-        Log::Error("component type '%s' registered twice", info.name.c_str());
-        return;
-    }
+    if (!ENG_ASSERT(!d.byName.count(info.name), "component type '%s' registered twice", info.name.c_str())) return;
     d.byType[info.type] = info.name;
     std::string name = info.name;
     d.byName.emplace(name, std::move(info));

@@ -115,10 +115,9 @@ Transform* Transform::root() const {
 }
 int Transform::childCount() const { return static_cast<int>(gameObject->children_.size()); }
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) {
-        Log::Error("'%s' has no child %d (it has %d)", gameObject->name.c_str(), index, childCount());
+    if (!ENG_ASSERT(index >= 0 && index < childCount(), "'%s' has no child %d (it has %d)", gameObject->name.c_str(),
+                    index, childCount()))
         return nullptr;
-    }
     return gameObject->children_[index]->transform_;
 }
 
@@ -169,11 +168,9 @@ std::vector<std::unique_ptr<GameObject>>* Transform::OwnerList(GameObject* o) {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject* self = gameObject;
-    if (newParent && newParent->IsChildOf(this)) {
-        Log::Error("cannot put '%s' under '%s': that would make a cycle", self->name.c_str(),
-                   newParent->gameObject->name.c_str());
+    if (!ENG_ASSERT(!newParent || !newParent->IsChildOf(this), "cannot put '%s' under '%s': a parent made its own child",
+                    self->name.c_str(), newParent->gameObject->name.c_str()))
         return;
-    }
     if (newParent == parent() && (newParent || self->scene_)) return;
     Vec3 wp = position();
     Quat wr = rotation();

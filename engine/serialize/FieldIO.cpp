@@ -55,8 +55,7 @@ void ReadValue(Quat& v, const Json& j, ReadContext& ctx) {
     else if (j.is_array() && j.size() == 4 && j[0].is_number() && j[1].is_number() && j[2].is_number() &&
              j[3].is_number())
         v = glm::normalize(Quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
-    else
-        ctx.Error("expected Euler angles [x, y, z]");
+    else ctx.Error("expected Euler angles [x, y, z]");
 }
 
 void ReadValue(Color& v, const Json& j, ReadContext& ctx) {
@@ -121,8 +120,6 @@ void ReportUnknownRecordField(const std::string& key, ReadContext& ctx) {
 }
 void ReportNotArray(const Json& j, ReadContext& ctx) { ctx.Error("expected an array, found " + JsonTypeName(j)); }
 void ReportNotObject(const Json& j, ReadContext& ctx) { ctx.Error("expected an object, found " + JsonTypeName(j)); }
-void ReportMissingResource(const std::string& path, ReadContext& ctx) {
-    ctx.Error("missing resource '" + path + "'");
-}
+void ReportMissingResource(const std::string& path, ReadContext& ctx) { ctx.Error("missing resource '" + path + "'"); }
 
 }  // namespace eng::detail

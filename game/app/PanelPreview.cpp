@@ -30,6 +30,7 @@
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/ScenesManager.h"
 #include "game/ui/UIManager.h"
+#include "game/core/GameOptions.h"
 
 namespace game {
 
@@ -194,18 +195,14 @@ void Step() {
 
 }  // namespace
 
-bool PanelPreview::Configure(int argc, const char* const* argv) {
-    std::string panel, language;
-    for (int i = 1; i + 1 < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--panel") panel = argv[++i];
-        else if (a == "--language") language = argv[++i];
-        else if (a == "--show") State().show = argv[++i];
-        else if (a == "--prop") State().propIds.push_back(std::atoi(argv[++i]));
-        else if (a == "--memorials") State().memorials = std::atoi(argv[++i]);
-        else if (a == "--passed") State().passed = std::atoi(argv[++i]);
-    }
+bool PanelPreview::Configure(const GameOptions& options) {
+    const std::string& panel = options.panel;
+    const std::string& language = options.language;
+    for (const std::string& id : options.props) State().propIds.push_back(std::atoi(id.c_str()));
+    if (options.Has("--memorials")) State().memorials = std::atoi(options.memorials.c_str());
+    if (options.Has("--passed")) State().passed = std::atoi(options.passed.c_str());
     PreviewState& s = State();
+    if (options.Has("--show")) s.show = options.show;
     LanguageType lang = LanguageType::ENGLISH;
     if (!language.empty() && !ParseLanguage(language, lang)) {
         std::fprintf(stderr, "roomlock: --language: \"%s\" is not 1 to 6 or a language name\n", language.c_str());

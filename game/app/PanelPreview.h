@@ -20,13 +20,15 @@
 
 namespace game {
 
+struct GameOptions;
+
 class PanelPreview {
 public:
     // 1 to 6 or a language's name; false for anything else.
     static bool ParseLanguage(const std::string& text, LanguageType& out);
     // Reads the two options; answers false (and logs) when a value is bad. Call before the
     // first scene loads.
-    static bool Configure(int argc, const char* const* argv);
+    static bool Configure(const GameOptions& options);
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/data/VideoData.h"
 #include "game/story/VideoPanel.h"
 #include "game/ui/UIManager.h"
+#include "game/core/GameOptions.h"
 
 namespace game {
 
@@ -47,19 +48,13 @@ void Step() {
 
 }  // namespace
 
-VideoPreview::Setup VideoPreview::Configure(const std::vector<std::string>& args) {
-    std::string name;
-    bool asked = false;
-    for (size_t i = 0; i < args.size(); i++)
-        if (args[i] == "--video") {
-            if (i + 1 >= args.size()) {
-                std::fprintf(stderr, "roomlock: --video needs a video name\n");
-                return Setup::BadCommandLine;
-            }
-            name = args[i + 1];
-            asked = true;
-        }
-    if (!asked) return Setup::None;
+VideoPreview::Setup VideoPreview::Configure(const GameOptions& options) {
+    if (!options.Has("--video")) return Setup::None;
+    const std::string& name = options.video;
+    if (options.error.rfind("--video ", 0) == 0) {
+        std::fprintf(stderr, "roomlock: --video needs a video name\n");
+        return Setup::BadCommandLine;
+    }
     std::string known;
     for (auto& record : JsonTools::LoadTable<VideoData>("VideoData")) {
         if (record->videoName == name || std::to_string(record->id) == name) {

@@ -9,12 +9,14 @@
 
 namespace game {
 
+struct GameOptions;
+
 class VideoPreview {
 public:
     enum class Setup { None, Installed, BadCommandLine };
 
     // Reads --video from the program's arguments; prints the reason on BadCommandLine.
-    static Setup Configure(const std::vector<std::string>& args);
+    static Setup Configure(const GameOptions& options);
     // The frame hook that opens the panel for video record `id` once the main menu is up.
     static void Install(int id);
     static void Uninstall();

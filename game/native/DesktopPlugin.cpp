@@ -8,6 +8,7 @@
 #include "game/native/AdPlayCallback.h"
 #include "game/native/DesktopAdOverlay.h"
 #include "game/native/PluginThread.h"
+#include "game/core/GameOptions.h"
 
 namespace game {
 
@@ -38,29 +39,23 @@ void DesktopPlugin::SetChannelId(std::string channelId) { gChannelId = std::move
 const std::string& DesktopPlugin::ChannelId() { return gChannelId; }
 
 bool DesktopPlugin::ReadChannelOption(int argc, const char* const* argv, std::string& error) {
-    const std::string flag = "--channel";
-    for (int i = 1; i < argc && argv[i]; i++) {
-        std::string arg = argv[i];
-        std::string id;
-        if (arg == flag) {
-            if (i + 1 >= argc || !argv[i + 1]) {
-                error = "--channel needs a channel id, e.g. --channel 0001028";
-                return false;
-            }
-            id = argv[++i];
-        } else if (arg.rfind(flag + "=", 0) == 0) {
-            id = arg.substr(flag.size() + 1);
-        } else {
-            continue;
-        }
-        bool ok = !id.empty() && id.size() <= 32;
-        for (char c : id) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_');
-        if (!ok) {
-            error = "--channel: a channel id is 1 to 32 letters, digits, '-' or '_'";
-            return false;
-        }
-        SetChannelId(id);
+    return ApplyChannelOption(GameOptions::FromArgs(argc, argv), error);
+}
+
+bool DesktopPlugin::ApplyChannelOption(const GameOptions& options, std::string& error) {
+    if (!options.Has("--channel")) return true;
+    const std::string& id = options.channel;
+    if (options.error.rfind("--channel ", 0) == 0) {
+        error = "--channel needs a channel id, e.g. --channel 0001028";
+        return false;
     }
+    bool ok = !id.empty() && id.size() <= 32;
+    for (char c : id) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_');
+    if (!ok) {
+        error = "--channel: a channel id is 1 to 32 letters, digits, '-' or '_'";
+        return false;
+    }
+    SetChannelId(id);
     return true;
 }
 

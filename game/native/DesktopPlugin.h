@@ -18,6 +18,8 @@ class GameObject;
 
 namespace game {
 
+struct GameOptions;
+
 class DesktopAdOverlay;
 
 class DesktopPlugin : public NativePlugin {
@@ -29,6 +31,8 @@ public:
     // An ID is 1 to 32 letters, digits, '-' or '_'; anything else is refused with the reason
     // in `error` and the channel stays as it was. No option: true, nothing changes.
     static bool ReadChannelOption(int argc, const char* const* argv, std::string& error);
+    // The same from the options already read (main).
+    static bool ApplyChannelOption(const GameOptions& options, std::string& error);
     // Seconds a rewarded video runs before it counts as watched (game clock, unscaled).
     static inline float videoSeconds = 5;
     // Draw the banner and full-screen adverts (a demonstration of a phone's adverts).

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serialize/SceneManager.h"
+#include "game/core/GameOptions.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayRecorder.h"
 
@@ -17,34 +17,16 @@ namespace {
 std::string tempDataDir;
 bool replaying = false;
 
-bool ValueOf(int argc, char** argv, const char* name, std::string& out, bool& bad) {
-    for (int i = 1; i < argc; i++)
-        if (std::strcmp(argv[i], name) == 0) {
-            if (i + 1 >= argc || argv[i + 1][0] == '-') {
-                std::fprintf(stderr, "roomlock: %s needs a file or folder\n", name);
-                bad = true;
-                return false;
-            }
-            out = argv[i + 1];
-            return true;
-        }
-    return false;
-}
-
-bool HasFlag(int argc, char** argv, const char* name) {
-    for (int i = 1; i < argc; i++)
-        if (std::strcmp(argv[i], name) == 0) return true;
-    return false;
-}
 }  // namespace
 
-bool ReplayOptions::Configure(int argc, char** argv, std::vector<std::string>& appArgs) {
-    bool bad = false;
-    std::string replayFile, recordFile, shotDir;
-    bool replay = ValueOf(argc, argv, "--replay", replayFile, bad);
-    bool record = ValueOf(argc, argv, "--record", recordFile, bad);
-    bool shots = ValueOf(argc, argv, "--screenshots", shotDir, bad);
-    if (bad) return false;
+bool ReplayOptions::Configure(const GameOptions& options, std::vector<std::string>& appArgs) {
+    const std::string &replayFile = options.replay, &recordFile = options.record, &shotDir = options.screenshots;
+    bool replay = options.Has("--replay"), record = options.Has("--record"), shots = options.Has("--screenshots");
+    for (const char* name : {"--replay", "--record", "--screenshots"})
+        if (options.Has(name) && options.error.rfind(std::string(name) + " ", 0) == 0) {
+            std::fprintf(stderr, "roomlock: %s needs a file or folder\n", name);
+            return false;
+        }
     if (replay && record) {
         std::fprintf(stderr, "roomlock: --replay and --record cannot be used together\n");
         return false;
@@ -62,16 +44,16 @@ bool ReplayOptions::Configure(int argc, char** argv, std::vector<std::string>& a
         return false;
     }
     // --step SECONDS plays the file at another frame step (the game must not care).
-    for (int i = 1; i < argc; i++)
-        if (std::strcmp(argv[i], "--step") == 0) {
-            char* end = nullptr;
-            float s = i + 1 < argc ? std::strtof(argv[i + 1], &end) : 0;
-            if (i + 1 >= argc || end == argv[i + 1] || *end != 0 || !(s >= 1e-4f && s <= 1)) {
-                std::fprintf(stderr, "roomlock: --step wants seconds between 0.0001 and 1, like 0.0333\n");
-                return false;
-            }
-            script.frameStep = s;
+    if (options.Has("--step")) {
+        char* end = nullptr;
+        const char* text = options.step.c_str();
+        float s = std::strtof(text, &end);
+        if (end == text || *end != 0 || !(s >= 1e-4f && s <= 1)) {
+            std::fprintf(stderr, "roomlock: --step wants seconds between 0.0001 and 1, like 0.0333\n");
+            return false;
         }
+        script.frameStep = s;
+    }
     // The game's clock steps exactly as the replay counts its waits.
     eng::Application::fixedStep = script.frameStep;
     if (shots) {
@@ -82,7 +64,7 @@ bool ReplayOptions::Configure(int argc, char** argv, std::vector<std::string>& a
             return false;
         }
     }
-    if (!HasFlag(argc, argv, "--data-dir")) {
+    if (!options.Has("--data-dir")) {
         char tmpl[] = "/tmp/roomlock-replay-XXXXXX";
         if (!mkdtemp(tmpl)) {
             std::fprintf(stderr, "roomlock: no temporary data folder for the replay\n");
@@ -93,7 +75,7 @@ bool ReplayOptions::Configure(int argc, char** argv, std::vector<std::string>& a
     }
     eng::SceneManager::SetDeterministic(true);
     // A counted run steps the clock by fixed frames; the replay ends it itself.
-    if (!HasFlag(argc, argv, "--frames")) {
+    if (!options.Has("--frames")) {
         appArgs.push_back("--frames");
         appArgs.push_back("100000000");
     }

@@ -11,12 +11,14 @@
 
 namespace game {
 
+struct GameOptions;
+
 class ReplayOptions {
 public:
     // Reads the options and installs the player or recorder. False (reason printed) on a bad
     // command line or an unreadable replay. `appArgs` receives what the application must get in
     // addition (a replay asks for fixed steps).
-    static bool Configure(int argc, char** argv, std::vector<std::string>& appArgs);
+    static bool Configure(const GameOptions& options, std::vector<std::string>& appArgs);
     // Exit code after the run: the replay's result, and the temporary data folder removed.
     static int Finish(int appCode);
 };

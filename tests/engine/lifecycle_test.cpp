@@ -1,8 +1,13 @@
 // The component lifecycle: creation, first frame, every frame, destruction, ordering.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/base/Log.h"
+
 #include "engine/harness/Harness.h"
 #include "engine/serialize/SceneManager.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -184,7 +189,7 @@ TEST_F(LifecycleTest, FindByNameAndByPath) {
     EXPECT_EQ(root->transform()->Find("B/nothing"), nullptr);
 }
 
-TEST_F(LifecycleTest, SetParentKeepsTheWorldPoseAndRefusesCycles) {
+TEST_F(LifecycleTest, SetParentKeepsTheWorldPose) {
     GameObject* a = GameObject::Create("A");
     GameObject* b = GameObject::Create("B");
     a->transform()->SetPosition({1, 2, 3});
@@ -193,8 +198,36 @@ TEST_F(LifecycleTest, SetParentKeepsTheWorldPoseAndRefusesCycles) {
     b->transform()->SetParent(a->transform());
     EXPECT_NEAR(glm::length(b->transform()->position() - Vec3(5, 0, 0)), 0, 1e-5);
     EXPECT_NEAR(b->transform()->localPosition().x, 2.0f, 1e-5);
-    a->transform()->SetParent(b->transform());  // cycle: refused
-    EXPECT_EQ(a->transform()->parent(), nullptr);
+    EXPECT_EQ(b->transform()->GetPath(), "A/B");
+}
+
+// Programmer mistakes stop a development build at once, naming the mistake; a build without
+// the assertions logs them and refuses the step instead.
+TEST_F(LifecycleTest, ProgrammerMistakesStopADevelopmentBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_NE(ComponentRegistry::Find("Recorder"), nullptr);
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    b->transform()->SetParent(a->transform());
+    struct Case {
+        const char* mistake;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a parent made its own child", [&] { a->transform()->SetParent(b->transform()); }},
+        {"has no child 1", [&] { a->transform()->GetChild(1); }},
+        {"registered twice", [] { ComponentRegistry::Register(*ComponentRegistry::Find("Recorder")); }},
+    };
+    for (const Case& c : cases) {
+        if (AssertsStop()) {
+            EXPECT_DEATH(c.make(), c.mistake);
+        } else {
+            int before = Log::ErrorCount();
+            c.make();
+            EXPECT_EQ(Log::ErrorCount(), before + 1) << c.mistake;
+        }
+    }
+    EXPECT_EQ(a->transform()->parent(), nullptr) << "the cycle was refused";
     EXPECT_EQ(b->transform()->GetPath(), "A/B");
 }
 

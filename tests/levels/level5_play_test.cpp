@@ -57,25 +57,6 @@ protected:
     float WaterY() const { return L5()->water->transform->localPosition().y; }
     float LadderY() const { return L5()->ladder->transform()->position().y; }
 
-    // The selection scrolls its cards: two swipes bring the fifth and sixth into view.
-    void EnterFromScrolledSelection(int num) {
-        auto* menu = UIManager::Instance()->GetUiByType(UIType::MainUi)->As<MainUi>();
-        ASSERT_TRUE(TapUi(menu->startGameText->gameObject));
-        ASSERT_TRUE(WaitPanel(UIType::SelectLevelPanel));
-        harness->Seconds(0.5f);
-        for (int i = 0; i < 2; ++i) {
-            harness->Drag(eng::Vec2(800, 360), eng::Vec2(527, 360), 40);
-            harness->Seconds(1.5f);
-        }
-        auto* select = UIManager::Instance()->GetUiByType(UIType::SelectLevelPanel)->As<SelectLevelPanel>();
-        ASSERT_GE(select->allSelectUis.size(), static_cast<size_t>(num));
-        ASSERT_TRUE(TapUi(select->allSelectUis[num - 1]->startBtn));
-        const std::string scene = "level" + std::to_string(num);
-        ASSERT_TRUE(harness->RunUntil([&] { return eng::SceneManager::GetActiveSceneName() == scene; }, 10));
-        ASSERT_TRUE(harness->RunUntil([] { return LevelManager::Instance()->GetCurLevelControl() != nullptr; }, 5));
-        harness->Frames(2);
-    }
-
     // From the opening line to the completion panel, in the solution's order.
     void PlaySolution() {
         DismissDialog();
@@ -139,7 +120,7 @@ TEST_F(Level5Test, FromTheSelectionTheFloodedRoomPlaysToItsCompletionWithItsReco
     StartGame();
     Record(4)->SetIsHavePass(true);  // the way a player reaches level 5
     const int eyesBefore = Eyes();
-    EnterFromScrolledSelection(5);
+    EnterLevelFromMenu(5, 2);
     ASSERT_NE(L5(), nullptr);
     EXPECT_FALSE(L5()->valve->IsActiveSelf());
     EXPECT_FALSE(L5()->modelNoHand->IsActiveSelf());

@@ -47,24 +47,6 @@ protected:
     // LeftToRight, right of it for RightToLeft.
     float CameraSlideX() const { return eng::Camera::main()->transform->localPosition().x; }
 
-    void EnterFromScrolledSelection(int num) {
-        auto* menu = UIManager::Instance()->GetUiByType(UIType::MainUi)->As<MainUi>();
-        ASSERT_TRUE(TapUi(menu->startGameText->gameObject));
-        ASSERT_TRUE(WaitPanel(UIType::SelectLevelPanel));
-        harness->Seconds(0.5f);
-        for (int i = 0; i < 3; ++i) {
-            harness->Drag(eng::Vec2(800, 360), eng::Vec2(527, 360), 40);
-            harness->Seconds(1.5f);
-        }
-        auto* select = UIManager::Instance()->GetUiByType(UIType::SelectLevelPanel)->As<SelectLevelPanel>();
-        ASSERT_GE(select->allSelectUis.size(), static_cast<size_t>(num));
-        ASSERT_TRUE(TapUi(select->allSelectUis[num - 1]->startBtn));
-        const std::string scene = "level" + std::to_string(num);
-        ASSERT_TRUE(harness->RunUntil([&] { return eng::SceneManager::GetActiveSceneName() == scene; }, 10));
-        ASSERT_TRUE(harness->RunUntil([] { return LevelManager::Instance()->GetCurLevelControl() != nullptr; }, 5));
-        harness->Frames(2);
-    }
-
     // The sculpture on the stand, turned by two drags until its shadow fills the outline.
     void AlignProjection() {
         Focus(R1 + "Container/SM_Prop_Pillar_01");
@@ -151,7 +133,7 @@ TEST_F(Level6Test, FromTheSelectionBothRoomsPlayToTheCompletionWithItsRecordsSto
     StartGame();
     Record(5)->SetIsHavePass(true);  // the way a player reaches level 6
     const int eyesBefore = Eyes();
-    EnterFromScrolledSelection(6);
+    EnterLevelFromMenu(6, 3);
     ASSERT_NE(L6(), nullptr);
     EXPECT_FALSE(L6()->test) << "the debugging switch is off in the scene";
     EXPECT_FALSE(L6()->longtou_famen->IsActiveSelf());

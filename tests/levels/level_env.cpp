@@ -74,13 +74,18 @@ void LevelTest::StartGame() {
     ASSERT_TRUE(WaitPanel(game::UIType::MainUi));
 }
 
-void LevelTest::EnterLevelFromMenu(int num) {
+void LevelTest::EnterLevelFromMenu(int num, int swipes) {
     auto* ui = game::UIManager::Instance();
     ASSERT_NE(ui, nullptr);
     auto* menu = ui->GetUiByType(game::UIType::MainUi) ? ui->GetUiByType(game::UIType::MainUi)->As<game::MainUi>() : nullptr;
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(TapUi(menu->startGameText->gameObject));
     ASSERT_TRUE(WaitPanel(game::UIType::SelectLevelPanel));
+    if (swipes > 0) harness->Seconds(0.5f);
+    for (int i = 0; i < swipes; ++i) {
+        harness->Drag(eng::Vec2(800, 360), eng::Vec2(527, 360), 40);
+        harness->Seconds(1.5f);
+    }
     std::string card = "selectBg/Scroll View/Viewport/Content";
     auto entry = ui->GetUiByType(game::UIType::SelectLevelPanel);
     eng::Transform* content = entry->uiBase->transform->Find(card);

@@ -42,7 +42,8 @@ protected:
     void StartGame();
     // Main menu → level selection → level `num` (its scene loaded and two frames run). On a
     // fresh data folder only level 1 can be started: PassLevels(num - 1) first for a later one.
-    void EnterLevelFromMenu(int num);
+    // `swipes` drags the selection's cards leftwards first, as a player scrolls to a later card.
+    void EnterLevelFromMenu(int num, int swipes = 0);
     // Levels 1 to upTo count as passed (stored), as the replay command "passed" does.
     void PassLevels(int upTo);
     // Shortcut for tests of the level itself: StartGame, then the level scene via the level

@@ -276,34 +276,10 @@ bool Renderer::Init(ProcLoader loader, bool gles, RendererOptions options) {
     s.defaultMaterial = std::make_shared<Material>();
     s.defaultMaterial->path = "Builtin/Default";
 
-    glGenVertexArrays(1, &s.uiVao);
-    glGenBuffers(1, &s.uiVbo);
-    glGenBuffers(1, &s.uiEbo);
-    glBindVertexArray(s.uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiEbo);
-    constexpr GLsizei stride = sizeof(UiVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
-    glBindVertexArray(0);
-
-    glGenVertexArrays(1, &s.fxVao);
-    glGenBuffers(1, &s.fxVbo);
-    glGenBuffers(1, &s.fxEbo);
-    glBindVertexArray(s.fxVao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.fxVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.fxEbo);
-    constexpr GLsizei fxStride = sizeof(ParticleVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, fxStride, reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, fxStride, reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, fxStride, reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+    MakeVertexArray(s.uiVao, s.uiVbo, s.uiEbo, sizeof(UiVertex),
+                    {{2, offsetof(UiVertex, pos)}, {2, offsetof(UiVertex, uv)}, {4, offsetof(UiVertex, color)}});
+    MakeVertexArray(s.fxVao, s.fxVbo, s.fxEbo, sizeof(ParticleVertex),
+                    {{3, offsetof(ParticleVertex, position)}, {2, offsetof(ParticleVertex, uv)}, {4, offsetof(ParticleVertex, color)}});
     glBindVertexArray(0);
 
     // The shadow sampler always has a depth texture behind it, even with no shadow to cast.

@@ -193,25 +193,29 @@ GpuMesh* MeshOf(const ModelPart& cpart) {
     }
     auto fresh = std::make_shared<GpuMesh>();
     fresh->generation = gen;
-    glGenVertexArrays(1, &fresh->vao);
-    glGenBuffers(1, &fresh->vbo);
-    glGenBuffers(1, &fresh->ebo);
-    glBindVertexArray(fresh->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, fresh->vbo);
+    MakeVertexArray(fresh->vao, fresh->vbo, fresh->ebo, sizeof(ModelVertex),
+                    {{3, offsetof(ModelVertex, position)}, {3, offsetof(ModelVertex, normal)}, {2, offsetof(ModelVertex, uv)}});
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(part.vertices.size() * sizeof(ModelVertex)), part.vertices.data(),
                  GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fresh->ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(part.indices.size() * 4), part.indices.data(), GL_STATIC_DRAW);
-    constexpr GLsizei stride = sizeof(ModelVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ModelVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ModelVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ModelVertex, uv)));
     glBindVertexArray(0);
     part.gpu = fresh;
     return fresh.get();
+}
+
+void MakeVertexArray(GLuint& vao, GLuint& vbo, GLuint& ebo, GLsizei stride, std::initializer_list<VertexAttrib> attribs) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ebo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+    GLuint index = 0;
+    for (const VertexAttrib& a : attribs) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, a.floats, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(a.offset));
+        index++;
+    }
 }
 
 GpuTarget::~GpuTarget() {
