@@ -13,6 +13,7 @@
 #include "game/data/GamePropDatamanager.h"
 #include "game/data/HintData.h"
 #include "game/data/HintDataManager.h"
+#include "game/data/IdListText.h"
 #include "game/data/JsonTools.h"
 #include "game/data/LanguageData.h"
 #include "game/data/LanguageManager.h"
@@ -107,6 +108,15 @@ std::vector<ContentError> ChartCheck::Check(const PuzzleChart& chart, const Leve
             }
             if (hint->levelId != row.id)
                 line(s.id, "names hint " + std::to_string(id) + ", which belongs to level id " + std::to_string(hint->levelId));
+            // The ids a hint replaces must be gone from the table, or their flags would open it
+            // along with a hint of today.
+            std::vector<int> earlier;
+            std::string bad;
+            if (!IdListText::Parse(hint->unlockedBy, earlier, &bad))
+                line(s.id, "hint " + std::to_string(id) + ": unlockedBy \"" + hint->unlockedBy + "\": " + bad);
+            for (int old : earlier)
+                if (hints->GetDataById(old))
+                    line(s.id, "hint " + std::to_string(id) + " is unlocked by hint " + std::to_string(old) + ", which is still in the hint table");
             const std::string key = LanguageManager::HINT_DESC_LANGUAGE + std::to_string(id);
             auto text = languages ? languages->GetLanguageDataByKey(key) : nullptr;
             if (!text) {

@@ -12,8 +12,9 @@
 //   - each "done" names what the running level has: an event its script handles, a prop of the
 //     prop table that the level gives (placed in its scene, placed in it by the prop looks, or
 //     made by a combination); each "at" is an object of the level's scene
-//   - each step has a nudge and an answer, hints of this level with texts in all six languages,
-//     and the level's hint series is exactly the chart's hints, numbered in chart order
+//   - each step has a nudge and an answer, hints of this level with texts in all six languages
+//     (and the old hint ids a hint is unlocked by no longer in the table), and the level's hint
+//     series is exactly the chart's hints, numbered in chart order
 #include <string>
 #include <vector>
 

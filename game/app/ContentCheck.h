@@ -14,8 +14,9 @@
 //     what is logged while it loads is its error, then its script's contract is checked against
 //     the scene (every exact name on an InteractiveBase, a suffixed name on the object before
 //     the suffix with the component that sends it, every held path with the right type), and
-//     its props (three memorials, none placed twice, none from another level) and its three
-//     hints in all six languages. A row whose scene does not exist is "not built yet".
+//     its props (three memorials, none placed twice, none from another level), its
+//     hints in all six languages, and its puzzle chart (ChartCheck). A row whose scene does not
+//     exist is "not built yet".
 //   - other scenes (showcases): loaded once the levels are done
 #include <functional>
 #include <map>

@@ -15,8 +15,6 @@
 #include "game/data/HintDataManager.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/UserDataManager.h"
-#include "game/level/LevelBaseControl.h"
-#include "game/level/LevelManager.h"
 #include "game/ui/HintUi.h"
 #include "game/ui/MenuServices.h"
 #include "game/ui/UIEventListener.h"
@@ -84,9 +82,7 @@ void HintPanel::LateUpdate() {
 }
 
 void HintPanel::MarkSteps() {
-    LevelManager* levels = LevelManager::Instance();
-    LevelBaseControl* level = levels ? levels->GetCurLevelControl() : nullptr;
-    ChartProgress* progress = level ? level->Progress() : nullptr;
+    ChartProgress* progress = MenuServices::CurChartProgress();
     if (!progress) return;
     const PuzzleChart& chart = progress->Chart();
     auto open = progress->OpenSteps();

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/harness/Harness.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serialize/SceneManager.h"
 #include "engine/ui/RectTransform.h"
@@ -24,7 +26,9 @@
 #include "game/data/HintData.h"
 #include "game/data/LevelData.h"
 #include "game/data/LevelDataManager.h"
+#include "game/level/CameraControl.h"
 #include "game/level/LevelBaseControl.h"
+#include "game/level/PlayCues.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayScript.h"
 #include "game/ui/HintPanel.h"
@@ -268,6 +272,39 @@ TEST_F(ChartStepsTest, TheHintPanelOpenedMidLevelSevenShowsTheCardOfTheStepThePl
     panel = game::UIManager::Instance()->GetUiByType(game::UIType::HintPanel)->As<game::HintPanel>();
     ASSERT_NE(panel->HereCard(), nullptr);
     EXPECT_EQ(panel->HereCard()->curHintData->id, cube->hints[1]);
+}
+
+// After a while without progress the glints go to what the open steps are worked on, not to
+// any prop that can be taken: turned to the left at the start of level 1, the half of the
+// pliers (an open step's object) glints and the tin robot beside it (a memorial) does not.
+TEST_F(ChartStepsTest, TheIdleGlintsGoToTheObjectsOfTheOpenSteps) {
+    EnterLevel(1);
+    PassStory();
+    PassGuide();
+    DismissDialog();
+    Turn(-1);
+    SettleCamera();
+    game::PlayCues* cues = game::PlayCues::Current();
+    ASSERT_NE(cues, nullptr);
+    eng::Camera* cam = Level()->GetCameraControl()->_camera.Get();
+    ASSERT_NE(cam, nullptr);
+    auto screenOf = [&](const std::string& name) {
+        eng::GameObject* o = eng::GameObject::Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        auto* col = o ? o->GetComponent<eng::Collider>() : nullptr;
+        return col ? eng::Vec2(cam->WorldToScreenPoint(col->WorldCenter())) : eng::Vec2(-1);
+    };
+    eng::Vec2 half = screenOf("pliers_half_right_props");
+    eng::Vec2 robot = screenOf("tin_robot_props");
+    ASSERT_GT(robot.x, 0) << "the robot is in view too";
+    ASSERT_EQ(cues->GlintNow(true), 1);
+    eng::GameObject* canvas = eng::GameObject::Find("(cues)");
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_GT(canvas->transform()->childCount(), 0);
+    eng::Transform* glint = canvas->transform()->GetChild(canvas->transform()->childCount() - 1);
+    eng::Vec2 at = eng::RectTransform::Of(glint->gameObject)->anchoredPosition;
+    EXPECT_LT(glm::distance(at, half), 2.0f) << "the glint is on the half of the pliers";
+    EXPECT_GT(glm::distance(at, robot), 20.0f);
 }
 
 }  // namespace
