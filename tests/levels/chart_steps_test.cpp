@@ -24,6 +24,7 @@
 #include "game/chart/PuzzleChart.h"
 #include "game/data/GamePropConst.h"
 #include "game/data/HintData.h"
+#include "game/data/HintDataManager.h"
 #include "game/data/LevelData.h"
 #include "game/data/LevelDataManager.h"
 #include "game/level/CameraControl.h"
@@ -221,6 +222,17 @@ TEST_F(ChartStepsTest, AChartNamingWhatTheLevelDoesNotHaveFailsTheContentCheck) 
         EXPECT_NE(all.find(c.says), std::string::npos) << c.what << ":" << (all.empty() ? " no error" : all);
         for (auto& e : errors) EXPECT_NE(e.message.find("level1.chart.json: level 1"), std::string::npos) << e.message;
     }
+    // A hint said to replace an id the table still has would open along with that hint.
+    auto hint = game::HintDataManager::Instance()->GetDataById(101);
+    ASSERT_NE(hint, nullptr);
+    const std::string kept = hint->unlockedBy;
+    hint->unlockedBy = "1::102";
+    auto errors = game::ChartCheck::Check(*level, *row);
+    hint->unlockedBy = kept;
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].message.find("step \"half_yard\": hint 101 is unlocked by hint 102, which is still in the hint table"),
+              std::string::npos)
+        << errors[0].message;
 }
 
 // Mid level 7 (the first doorway passed, the trapezoid plug in hand): the open steps are the
