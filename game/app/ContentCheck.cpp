@@ -1,5 +1,7 @@
 #include "game/app/ContentCheck.h"
 
+#include "game/app/ChartCheck.h"
+
 // Sections: capture · tables · prefabs and panels · layout · a level (contract, props, hints) · the run
 #include <algorithm>
 #include <cstdio>
@@ -440,7 +442,6 @@ std::vector<ContentError> ContentCheck::CheckHints(const LevelData& row) {
     const std::string level = "level " + std::to_string(row.levelNum);
     if (!hints || !languages) return {Line(hintFile, level, "no hint or language table to check the hints against")};
     auto list = hints->GetHintDataByLevel(row.id);
-    if (list.size() != 3) out.push_back(Line(hintFile, level, "has " + std::to_string(list.size()) + " hints, not three"));
     for (const auto& h : list) {
         std::string key = LanguageManager::HINT_DESC_LANGUAGE + std::to_string(h->id);
         auto text = languages->GetLanguageDataByKey(key);
@@ -494,6 +495,7 @@ LevelCheck ContentCheck::CheckLevel(eng::Harness& harness, const LevelData& row)
     Add(r.errors, CheckContract(*level, file));
     Add(r.errors, CheckProps(*record, file));
     Add(r.errors, CheckHints(*record));
+    Add(r.errors, ChartCheck::Check(*level, *record));
     Add(r.errors, ReachCheck::Check(harness, *level, file));
     r.warnings = SightCheck::Check(harness, *level, file);
     // Last: it asks the level's rows as taps would.

@@ -16,8 +16,9 @@
 //     what is logged while it loads is its error, then its script's contract is checked against
 //     the scene (every exact name on an InteractiveBase, a suffixed name on the object before
 //     the suffix with the component that sends it, every held path with the right type), and
-//     its props (three memorials, none placed twice, none from another level) and its three
-//     hints in all six languages. A row whose scene does not exist is "not built yet".
+//     its props (three memorials, none placed twice, none from another level), its
+//     hints in all six languages, and its puzzle chart (ChartCheck). A row whose scene does not
+//     exist is "not built yet".
 //     Then, in each level: nothing held inside a closed drawer, door, lid or water can be tapped
 //     through it (ReachCheck), what a lock moves answers no tap of its own (LockCheck), and
 //     each close-up's subject is on the screen and clear of the HUD and the dialog box

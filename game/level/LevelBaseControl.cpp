@@ -14,6 +14,7 @@
 #include "engine/time/Time.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/Util.h"
+#include "game/chart/ChartProgress.h"
 #include "game/data/DialogDataManager.h"
 #include "game/data/GamePropDatamanager.h"
 #include "game/data/LanguageManager.h"
@@ -59,6 +60,8 @@ void LevelBaseControl::Awake() {
     if (allLevelObjs.empty()) eng::Log::Error("%s: a level needs at least one view under \"levelObjs\"", gameObject->name.c_str());
     startTime = eng::Time::time();
     if (manager) curLevelData = manager->curLeveldata;
+    if (curLevelData)
+        if (auto chart = PuzzleChart::Load(curLevelData->id)) chartProgress = std::make_shared<ChartProgress>(chart);
     ResolveHeldObjects();
 }
 
@@ -185,9 +188,20 @@ void LevelBaseControl::ChangeCurLevelObj(LevelObjBase* levelObj, CameraMoveEff e
     if (cam) cam->DoMoveEff(eff);
 }
 
+int LevelBaseControl::SelectedPropId() const {
+    auto prop = CurSelectProp();
+    return prop ? prop->id : 0;
+}
+
 bool LevelBaseControl::DoInteractObjLogic(const std::string& _name) {
     const NameRule* rule = FindNameRule(_name);
-    return rule ? rule->handler(_name) : true;
+    if (!chartProgress) return rule ? rule->handler(_name) : true;
+    // Kept alive across the handler, which may be the last thing this level does.
+    std::shared_ptr<ChartProgress> progress = chartProgress;
+    int before = SelectedPropId();
+    bool answer = rule ? rule->handler(_name) : true;
+    progress->OnName(_name, answer, before, SelectedPropId());
+    return answer;
 }
 
 void LevelBaseControl::GetGameProp(std::shared_ptr<GamePropData> propData) {
@@ -204,6 +218,7 @@ void LevelBaseControl::GetGameProp(std::shared_ptr<GamePropData> propData) {
             PlaySound(AudioManager::GET, AudioType::Variable, false, ClipType::Sound);
             if (LevelHud* hud = Hud()) hud->GetNewProp(propData);
         }
+        if (chartProgress) chartProgress->OnProp(propData->id);
     }
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
@@ -256,6 +271,7 @@ void LevelBaseControl::FinishLevel() {
     // The memorial record joins the completion panel's commit (passed flag, time, reward).
     eng::PlayerPrefs::Batch batch;
     if (curLevelData) curLevelData->SetCurMostMemorial(curMemorialNum);
+    if (chartProgress) chartProgress->OnFinish();
     if (UIManager* ui = UIManager::Instance()) ui->CreateUI(UIType::CompletePanel);
 }
 

@@ -26,6 +26,7 @@ class LevelObjBase;
 class GamePanel;
 class LevelHud;
 class UIBase;
+class ChartProgress;
 
 class LevelBaseControl : public eng::Component {
 public:
@@ -91,6 +92,8 @@ public:
     static std::string HeldTypeName(const HeldObject& held);
     // Scene name and level id for messages ("level2 (LevelControl2)").
     std::string ContractName() const;
+    // The steps of the level's chart done so far; null when the level has no chart.
+    ChartProgress* Progress() const { return chartProgress.get(); }
 
 protected:
     void Awake() override;   // the creation step; overrides run it first
@@ -152,6 +155,8 @@ private:
     LevelHud* gameHud = nullptr;  // the same panel
     std::map<std::string, eng::Ref<eng::GameObject>> curRenderObjDic;
     std::shared_ptr<LevelData> curLevelData;
+    std::shared_ptr<ChartProgress> chartProgress;
+    int SelectedPropId() const;
 };
 
 }  // namespace game

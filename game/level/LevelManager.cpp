@@ -17,6 +17,11 @@ CameraControl* LevelManager::GetCurLevelCamera() const {
     return level ? level->GetCameraControl() : nullptr;
 }
 
+ChartProgress* LevelManager::CurChartProgress() const {
+    LevelBaseControl* level = GetCurLevelControl();
+    return level ? level->Progress() : nullptr;
+}
+
 bool LevelManager::LevelCameraCanStepBack() const {
     CameraControl* cam = GetCurLevelCamera();
     return cam && cam->CanStepBack();

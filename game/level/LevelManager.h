@@ -31,6 +31,7 @@ public:
     // LevelSession, for the menus.
     bool InLevel() const override { return GetCurLevelControl() != nullptr; }
     bool LevelCameraCanStepBack() const override;
+    ChartProgress* CurChartProgress() const override;
 
 protected:
     void Awake() override { SetCurrent(this, this); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/chart/ChartProgress.h"
 #include "game/core/AtlasManager.h"
 #include "game/level/InteractiveBase.h"
 #include "game/level/CameraControl.h"
@@ -88,10 +91,15 @@ int PlayCues::GlintNow(bool all) {
     CameraControl* rig = cameraControl.Get();
     eng::Camera* cam = rig ? rig->_camera.Get() : nullptr;
     if (!level || !cam) return 0;
-    // Props in sight: in front, on the screen, and the first thing a ray to them meets.
+    // After a while without progress the glints go where the chart says the player can go on.
+    std::set<std::string> stepObjects;
+    ChartProgress* progress = all ? level->Progress() : nullptr;
+    if (progress)
+        for (const ChartStep* step : progress->OpenSteps()) stepObjects.insert(step->at.begin(), step->at.end());
+    // In sight: in front, on the screen, and the first thing a ray to them meets.
     std::vector<eng::Vec2> inSight;
     for (InteractiveBase* prop : level->gameObject->GetComponentsInChildren<InteractiveBase>()) {
-        if (!prop->IsTakeable()) continue;
+        if (progress ? !stepObjects.count(prop->gameObject->name) : !prop->IsTakeable()) continue;
         auto* col = prop->GetComponent<eng::Collider>();
         if (!col || !col->IsEnabled()) continue;
         eng::Vec3 s = cam->WorldToScreenPoint(col->WorldCenter());
@@ -109,6 +117,13 @@ int PlayCues::GlintNow(bool all) {
     }
     for (eng::Vec2 p : inSight) Add(p, true, IDLE_GLINT_SIZE);
     return static_cast<int>(inSight.size());
+}
+
+int PlayCues::StepsDone() const {
+    LevelManager* levels = LevelManager::Instance();
+    LevelBaseControl* level = levels ? levels->GetCurLevelControl() : nullptr;
+    ChartProgress* progress = level ? level->Progress() : nullptr;
+    return progress ? static_cast<int>(progress->DoneOrder().size()) : 0;
 }
 
 int PlayCues::TakeablePropsLeft() const {
@@ -154,7 +169,7 @@ void PlayCues::Update() {
         }
     }
 
-    // Progress: a prop taken from the scene.
+    // Progress: a prop taken from the scene, or a step of the chart done.
     recount -= dt;
     if (recount <= 0) {
         recount = 0.5f;
@@ -163,6 +178,9 @@ void PlayCues::Update() {
             if (propsLeft >= 0 && left < propsLeft) sinceProgress = 0;
             propsLeft = left;
         }
+        int steps = StepsDone();
+        if (steps > stepsDone) sinceProgress = 0;
+        stepsDone = steps;
     }
     sinceProgress += dt;
     if (Quiet()) return;

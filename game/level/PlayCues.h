@@ -3,7 +3,9 @@
 // level framework puts one on the camera rig):
 // - a ring that widens and fades where a tap found nothing to interact with;
 // - now and then a brief glint on one prop that can be taken and is in sight, and after a
-//   while without progress (no prop taken) a clearer glint on every such prop, more often.
+//   while without progress (no prop taken, no step of the level's chart done) a clearer glint,
+//   more often, on every object in sight that the open steps of the chart are worked on (in a
+//   level without a chart: on every takeable prop in sight).
 // Cues show only while the HUD is the top panel and the camera is at rest; they are drawn on
 // a canvas of their own that takes no taps.
 #include <vector>
@@ -30,7 +32,8 @@ public:
     // The cue component of the level being played, or null.
     static PlayCues* Current();
     void ShowRipple(eng::Vec2 screen);
-    // Glints on the takeable props in sight now (all of them when `all`); how many.
+    // Glints now: on one takeable prop in sight, or (`all`) on every object of the open steps
+    // in sight (every takeable prop without a chart); how many.
     int GlintNow(bool all);
     int ShownCues() const { return static_cast<int>(cues.size()); }
     int GlintsShown() const { return glintsShown; }  // since the level began
@@ -52,6 +55,7 @@ private:
     bool Quiet() const;  // a panel over the HUD, or the camera moving
     void Add(eng::Vec2 screen, bool glint, float size);
     int TakeablePropsLeft() const;
+    int StepsDone() const;
 
     eng::Ref<eng::GameObject> canvas;
     eng::Ref<CameraControl> cameraControl;
@@ -60,6 +64,7 @@ private:
     float sinceProgress = 0;
     float recount = 0;
     int propsLeft = -1;
+    int stepsDone = 0;
     int glintsShown = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/serialize/SceneManager.h"
+#include "game/chart/ChartProgress.h"
 #include "game/data/GamePropData.h"
 #include "game/hud/GamePanel.h"
 #include "game/hud/GamePropUi.h"
@@ -65,8 +66,11 @@ void ReplayEventLog::Poll(int frame, float frameStep) {
         props.clear();
         memorials = 0;
         dialog.clear();
+        stepsSaid = 0;
     }
     if (!cur) return;
+    if (ChartProgress* chart = cur->Progress())
+        for (; stepsSaid < chart->DoneOrder().size(); stepsSaid++) Say(frame, frameStep, "step done: " + chart->DoneOrder()[stepsSaid]);
     GamePanel* hud = cur->GetGamePanel();
     if (hud) {
         if (DialogPanel* d = hud->GetDialogPanel())

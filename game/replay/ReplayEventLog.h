@@ -1,7 +1,8 @@
 #pragma once
 // ReplayEventLog: watches the game between frames and says, one line each, what happened:
 // scenes loaded, panels opened and closed, the story told, dialog lines typed, props obtained,
-// memorials found, the level finished. It only reads, so a replay's lines are the game's own behaviour.
+// memorials found, the steps of the level's chart done ("step done: ID"), the level finished.
+// It only reads, so a replay's lines are the game's own behaviour.
 #include <functional>
 #include <set>
 #include <string>
@@ -25,6 +26,7 @@ private:
     std::string dialog;                   // last typed dialog line
     std::vector<int> props;               // inventory ids
     int memorials = 0;
+    size_t stepsSaid = 0;                 // steps of the level's chart said so far
     const void* level = nullptr;          // the level controller seen last (a new level resets the counts)
 };
 

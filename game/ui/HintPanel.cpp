@@ -5,8 +5,11 @@
 #include "engine/serialize/FieldIO.h"
 #include "engine/serialize/Prefab.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/chart/ChartProgress.h"
 #include "game/core/Util.h"
 #include "game/data/HintData.h"
 #include "game/data/HintDataManager.h"
@@ -66,10 +69,67 @@ void HintPanel::Start() {
         ui->SetData(hint, this);
         cards.emplace_back(ui);
     }
+    MarkSteps();
     FitHintText();
 }
 
-void HintPanel::LateUpdate() { FitHintText(); }
+void HintPanel::LateUpdate() {
+    FitHintText();
+    if (scrollFrames > 0) {
+        scrollFrames--;
+        ScrollToHere();
+    }
+}
+
+void HintPanel::MarkSteps() {
+    ChartProgress* progress = MenuServices::CurChartProgress();
+    if (!progress) return;
+    const PuzzleChart& chart = progress->Chart();
+    auto open = progress->OpenSteps();
+    const ChartStep* here = open.empty() ? nullptr : open.front();
+    HintUi* first = nullptr;      // the first card of the step the player is on
+    HintUi* firstLocked = nullptr;  // and its first locked card
+    for (auto& ref : cards) {
+        HintUi* card = ref.Get();
+        if (!card || !card->curHintData) continue;
+        const ChartStep* step = chart.StepOfHint(card->curHintData->id);
+        if (step && progress->IsDone(step->id)) card->SetStepState(HintUi::StepState::Done);
+        if (step && step == here) {
+            if (!first) first = card;
+            if (!firstLocked && !card->curHintData->IsUnlocked()) firstLocked = card;
+        }
+    }
+    HintUi* target = firstLocked ? firstLocked : first;
+    if (!target) return;
+    target->SetStepState(HintUi::StepState::Here);
+    hereCard = target;
+    // The list is laid out over the next frames; the scroll follows it until it stands.
+    scrollFrames = 3;
+}
+
+void HintPanel::ScrollToHere() {
+    HintUi* target = hereCard.Get();
+    eng::Transform* view = hintUiRoot ? hintUiRoot->parent() : nullptr;       // "Viewport"
+    eng::Transform* scroll = view ? view->parent() : nullptr;                 // "Scroll View"
+    auto* rect = scroll ? scroll->gameObject->GetComponent<eng::ScrollRect>() : nullptr;
+    eng::RectTransform* content = eng::RectTransform::Of(hintUiRoot->gameObject);
+    eng::RectTransform* viewport = view ? eng::RectTransform::Of(view->gameObject) : nullptr;
+    if (!target || !rect || !content || !viewport) return;
+    auto* group = hintUiRoot->gameObject->GetComponent<eng::VerticalLayoutGroup>();
+    float spacing = group ? group->spacing : 0;
+    float top = group ? static_cast<float>(group->padding.top) : 0;
+    for (auto& ref : cards) {
+        HintUi* card = ref.Get();
+        if (!card) continue;
+        if (card == target) break;
+        top += eng::RectTransform::Of(card->gameObject)->size().y + spacing;
+    }
+    float range = content->size().y - viewport->size().y;
+    if (range <= 0) return;
+    // The card at the top of the view, with a little of the one before it showing.
+    float offset = std::clamp(top - spacing - 40.0f, 0.0f, range);
+    rect->SetVerticalNormalizedPosition(1 - offset / range);
+}
 
 void HintPanel::FitHintText() {
     HintUi* first = cards.empty() ? nullptr : cards.front().Get();

@@ -1,6 +1,8 @@
 #pragma once
 // HintPanel: the hints of the current level as cards, in hint order. A locked card is
-// unlocked by a rewarded video or bought with eyes through the confirmation box.
+// unlocked by a rewarded video or bought with eyes through the confirmation box. In a level
+// with a puzzle chart the cards of done steps say so, and the panel opens scrolled to the
+// first locked card of the first open step (the one the player is most likely stuck on).
 #include <memory>
 #include <vector>
 
@@ -48,6 +50,10 @@ public:
     static int HintTextSize(eng::Text* desc, const std::vector<std::shared_ptr<HintData>>& hints);
     int hintTextSize = 0;  // the size the cards use; 0 before the cards are made
 
+    // The card the panel opened on (marked "you are here"), or null: no chart, or every step done.
+    HintUi* HereCard() const { return hereCard.Get(); }
+    const std::vector<eng::Ref<HintUi>>& Cards() const { return cards; }
+
 protected:
     void Awake() override;
     void Start() override;
@@ -57,9 +63,13 @@ protected:
 
 private:
     void FitHintText();
+    void MarkSteps();
+    void ScrollToHere();
     std::vector<eng::Ref<HintUi>> cards;
     std::vector<std::shared_ptr<HintData>> levelHints;
     eng::Vec3 fittedFor{0};  // box width, height and pixels per unit of the last fit
+    eng::Ref<HintUi> hereCard;
+    int scrollFrames = 0;    // frames the opening scroll is applied for, while the layout settles
 };
 
 }  // namespace game

@@ -24,6 +24,7 @@ void HintUi::Awake() {
     if (!hintBgImage) UiParts::LogMissing(gameObject, "", "background image");
     buyBtn = UiParts::OptionalObject(noOpenRoot, "buyBtn");
     buyPriceText = UiParts::Optional<eng::Text>(buyBtn ? buyBtn->transform() : nullptr, "Text");
+    stepMarkText = UiParts::Optional<eng::Text>(transform, "stepMark");
     // The offer is read in the player's language, not in the template's.
     UiParts::SetText(getHintText, UiParts::Lang(LanguageManager::GET_HINT));
     UIEventListener::Get(gameObject, true)->onClick = [this](eng::GameObject* o) { OnClickGet(o); };
@@ -44,6 +45,13 @@ void HintUi::RefreshUi() {
     }
     UiParts::SetText(indexText, std::to_string(curHintData->hintIndex));
     UiParts::SetText(buyPriceText, std::to_string(curHintData->price));
+    if (stepMarkText) {
+        const char* key = stepState == StepState::Done ? STEP_DONE : stepState == StepState::Here ? STEP_HERE : nullptr;
+        stepMarkText->gameObject->SetActive(key != nullptr);
+        if (key) UiParts::SetText(stepMarkText, UiParts::Lang(key));
+    }
+    // A done step's cards step back, so the open ones stand out.
+    if (hintBgImage) hintBgImage->color.a = stepState == StepState::Done ? 0.55f : 1.0f;
     bool u = curHintData->IsUnlocked();
     if (noOpenRoot) noOpenRoot->gameObject->SetActive(!u);
     if (openRoot) openRoot->gameObject->SetActive(u);
@@ -53,6 +61,11 @@ void HintUi::RefreshUi() {
     }
     if (hintBgImage) hintBgImage->sprite = openSprite;
     UiParts::SetText(hintDesc, UiParts::Lang(LanguageManager::HINT_DESC_LANGUAGE + std::to_string(curHintData->id)));
+}
+
+void HintUi::SetStepState(StepState state) {
+    stepState = state;
+    if (curHintData) RefreshUi();
 }
 
 void HintUi::OnClickGet(eng::GameObject*) {

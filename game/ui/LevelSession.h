@@ -10,6 +10,7 @@
 namespace game {
 
 struct LevelData;
+class ChartProgress;
 
 class LevelSession {
 public:
@@ -19,6 +20,8 @@ public:
     virtual std::shared_ptr<LevelData> GetCurLevelData() const = 0;
     virtual bool InLevel() const = 0;
     virtual bool LevelCameraCanStepBack() const = 0;
+    // The steps of its puzzle chart the level has done; null without a level or a chart.
+    virtual ChartProgress* CurChartProgress() const { return nullptr; }
 
     // The session, or null when there is none (before the level manager is registered, or
     // once it is destroyed).

@@ -67,6 +67,11 @@ void MenuServices::QuitLevel() {
     Missing("the level manager");
 }
 
+ChartProgress* MenuServices::CurChartProgress() {
+    auto* level = LevelSession::Current();
+    return level ? level->CurChartProgress() : nullptr;
+}
+
 int MenuServices::CurLevelId() {
     if (auto* level = LevelSession::Current())
         if (auto data = level->GetCurLevelData()) return data->id;

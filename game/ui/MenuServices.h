@@ -14,6 +14,7 @@ class GameObject;
 namespace game {
 
 struct LevelData;
+class ChartProgress;
 
 class MenuServices {
 public:
@@ -38,6 +39,8 @@ public:
     // In a level scene with a camera that has a close-up to step back out of.
     static bool LevelCameraCanStepBack();
     static bool InLevel();
+    // The chart progress of the level being played, or null (no level, or a level without a chart).
+    static ChartProgress* CurChartProgress();
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // Hint cards: locked and unlocked, video unlocks, buying with eyes.
 #include <gtest/gtest.h>
 
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serialize/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/HintData.h"
+#include "game/data/PlayerPrefsTool.h"
 #include "game/data/HintDataManager.h"
 #include "game/data/LevelData.h"
 #include "game/data/LevelDataManager.h"
@@ -165,6 +167,50 @@ TEST_F(UiHintTest, BuyingWithEyesNeedsEnoughEyes) {
     ASSERT_TRUE(TapUi(p->noBtn));
     EXPECT_FALSE(p->ensurePurchaseRoot->IsActiveSelf());
     EXPECT_EQ(user->CurEyeNum(), 5);
+}
+
+// The series became one nudge and one answer per step of the level's chart, under new ids. A
+// player who had unlocked an old hint (stored as IS_HINT_UNLOCKED1 ... IS_HINT_UNLOCKED30, three
+// per level) keeps what it told: the new hints of the steps it covered read as unlocked.
+TEST_F(UiHintTest, ASaveFromBeforeTheStepSeriesKeepsEveryHintItUnlocked) {
+    auto* hints = game::HintDataManager::Instance();
+    auto unlockedOf = [&](int levelId) {
+        std::vector<int> out;
+        for (auto& h : hints->GetHintDataByLevel(levelId))
+            if (h->IsUnlocked()) out.push_back(h->id);
+        return out;
+    };
+    // Level 1's old hints: the chain and where the halves are; putting the pliers together
+    // and cutting; the box, the fire and the door.
+    struct Case {
+        int oldId;
+        std::vector<int> unlocked;
+    };
+    const Case cases[] = {{1, {101, 102, 103, 104}}, {2, {105, 106, 107, 108}}, {3, {109, 110, 111, 112}}};
+    for (const Case& c : cases) {
+        eng::PlayerPrefs::DeleteAll();
+        game::PlayerPrefsTool::SetBool("IS_HINT_UNLOCKED" + std::to_string(c.oldId), true);
+        EXPECT_EQ(unlockedOf(1), c.unlocked) << "old hint " << c.oldId;
+    }
+    // Every old hint of every level still unlocks something of its own level, and nothing else.
+    for (int oldId = 1; oldId <= 30; oldId++) {
+        eng::PlayerPrefs::DeleteAll();
+        game::PlayerPrefsTool::SetBool("IS_HINT_UNLOCKED" + std::to_string(oldId), true);
+        int level = (oldId - 1) / 3 + 1;
+        EXPECT_FALSE(unlockedOf(level).empty()) << "old hint " << oldId << " of level " << level;
+        for (int other = 1; other <= 10; other++) {
+            if (other == level) continue;
+            EXPECT_TRUE(unlockedOf(other).empty()) << "old hint " << oldId << " opens level " << other;
+        }
+        EXPECT_EQ(hints->GetDataById(oldId), nullptr) << "old ids are not reused: their flags would open a new hint";
+    }
+    // The cards show it; a hint unlocked under its new id stays so as well.
+    eng::PlayerPrefs::DeleteAll();
+    game::PlayerPrefsTool::SetBool("IS_HINT_UNLOCKED2", true);
+    hints->GetDataById(111)->SetUnlocked(true);
+    auto* p = OpenHints();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(States(p), "LLLLOOOOLLOL") << "old hint 2 opens cards 5 to 8; hint 111 is card 11";
 }
 
 }  // namespace uitest

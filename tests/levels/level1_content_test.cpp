@@ -93,9 +93,9 @@ TEST_F(Level1ContentTest, EveryNameTheScriptAndTheSolutionUseIsInTheSceneWithIts
     std::sort(memorials.begin(), memorials.end());
     EXPECT_EQ(memorials, (std::vector<int>{101, 102, 103}));
 
-    // Three hints with texts in every language row.
+    // A nudge and an answer for each of the six steps of its chart, with texts in every language row.
     auto hints = HintDataManager::Instance()->GetHintDataByLevel(1);
-    EXPECT_EQ(hints.size(), 3u);
+    EXPECT_EQ(hints.size(), 12u);
     for (auto& h : hints) EXPECT_NE(Lang("hint_desc_language" + std::to_string(h->id)), LanguageManager::MISSING_KEY_TEXT) << h->id;
     EXPECT_EQ(Errors(), std::vector<std::string>{}) << "the level loads without content errors";
 }

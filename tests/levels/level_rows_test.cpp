@@ -3,7 +3,7 @@
 // `roomlock --check-content`): the scene loads without a content error, every name the script
 // declares is on an InteractiveBase (a suffixed name on the object before the suffix), every
 // held path resolves with its type, its three memorials lie in the scene (none twice, none of
-// another level), its three hints exist in all six languages.
+// another level), its hints exist in all six languages, and its puzzle chart is sound (ChartCheck).
 //
 // Which props belong to a level: the prop looks table (Jsons/PropLooks) lists the levels of
 // every prop. A memorial must lie in the scene (GamePropObj). An inventory prop must lie in the
