@@ -1,10 +1,11 @@
 // propgen: the generated models. Every row of the prop table gets a model (from
 // assets/Models/props.json, or a library model it names) and a prefab
 // Prefabs/Props/<spriteName> with a MeshRenderer and a BoxCollider sized from the bounds;
-// the kit's own models come from assets/Models/kit.json.
+// the kit's own models come from assets/Models/kit.json, and from the rooms' own kit files
+// (assets/Models/Kit/*.json, same sections), so that one room's dressing is one file of its own.
 //
 //   propgen --descriptions assets/Models/props.json --kit assets/Models/kit.json
-//           --table assets/Jsons/GamePropData.json --out build/assets [--stamp file]
+//           [--kit-extra FILE ...] --table assets/Jsons/GamePropData.json --out build/assets [--stamp file]
 //
 // A row without a description still gets a visible placeholder (and an error), so the game
 // never meets a missing model; the content tests refuse placeholders.
@@ -93,11 +94,13 @@ json PropPrefab(const std::string& name, const std::string& modelPath, const eng
 
 int main(int argc, char** argv) {
     std::string descriptions, kit, table, outDir, stamp;
+    std::vector<std::string> kitExtra;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
         if (a == "--descriptions") descriptions = value();
         else if (a == "--kit") kit = value();
+        else if (a == "--kit-extra") kitExtra.push_back(value());
         else if (a == "--table") table = value();
         else if (a == "--out") outDir = value();
         else if (a == "--stamp") stamp = value();
@@ -114,6 +117,30 @@ int main(int argc, char** argv) {
     fs::path out(outDir);
     json propsFile, kitFile, rows;
     if (!ReadJson(descriptions, propsFile) || !ReadJson(table, rows) || (!kit.empty() && !ReadJson(kit, kitFile))) return 1;
+    // A name given twice would leave one of the two silently unused: refuse it.
+    for (auto& file : kitExtra) {
+        json extra;
+        if (!ReadJson(file, extra)) return 1;
+        if (!extra.is_object()) {
+            std::fprintf(stderr, "propgen: %s is not an object of sections\n", file.c_str());
+            return 1;
+        }
+        for (auto& [section, entries] : extra.items()) {
+            if (!entries.is_object()) {
+                std::fprintf(stderr, "propgen: %s: section %s is not an object\n", file.c_str(), section.c_str());
+                return 1;
+            }
+            json& into = kitFile[section];
+            if (into.is_null()) into = json::object();
+            for (auto& [name, desc] : entries.items()) {
+                if (into.contains(name)) {
+                    std::fprintf(stderr, "propgen: %s: %s %s is already described\n", file.c_str(), section.c_str(), name.c_str());
+                    return 1;
+                }
+                into[name] = desc;
+            }
+        }
+    }
     if (!rows.is_array()) {
         std::fprintf(stderr, "propgen: %s is not a table (an array of rows)\n", table.c_str());
         return 1;
