@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/harness/Harness.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

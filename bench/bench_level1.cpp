@@ -8,7 +8,7 @@
 
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/harness/Harness.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"

@@ -22,7 +22,7 @@
 #include "engine/base/Log.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"

@@ -7,7 +7,7 @@
 
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "game/app/GameConfig.h"
 #include "game/app/GameEntry.h"

@@ -1,7 +1,7 @@
 // Runs before the game's main: saved data on IndexedDB, level packages on demand.
 
 // The preference store lives in /data, a folder kept in the page's IndexedDB. It is read back
-// before main runs; each committed write copies it out again (engine/platform/SavedData.cpp).
+// before main runs; each committed write copies it out again (engine/prefs/SavedData.cpp).
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   if (typeof window === "undefined") return;  // node: the test programs use the real file system

@@ -27,7 +27,7 @@ endif()
 set(ROOMLOCK_ASSET_DIR "/assets")
 set(ROOMLOCK_GEN_ASSET_DIR "/assets-gen")
 
-# libc++ 13 has coroutines only as experimental (engine/platform/Compat.h), which clang 14
+# libc++ 13 has coroutines only as experimental (engine/base/Compat.h), which clang 14
 # calls deprecated; EM_ASM's JavaScript names its arguments $0, $1.
 set(web_warnings ${ROOMLOCK_WARNINGS} -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)
 

@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioDeviceBackends.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/time/Time.h"
 
 namespace eng {

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/time/Time.h"
@@ -48,6 +49,8 @@ constexpr float MAX_STEP = 1.0f / 30.0f;
 
 const std::vector<ParticleSystem*>& ParticleSystem::All() { return Enabled(); }
 
+int ParticleSystem::DrawLayer() const { return gameObject->layer; }
+
 float ParticleSystem::Random01() {
     if (!seeded_) {
         state_ = static_cast<uint32_t>(seed) * 2654435761u + 0x9e3779b9u;
@@ -62,12 +65,14 @@ float ParticleSystem::Random01() {
 
 void ParticleSystem::OnEnable() {
     Enabled().push_back(this);
+    Show();
     if (emitting && burst > 0) Emit(burst);
     if (prewarm > 0 && emitting) Simulate(prewarm);
 }
 
 void ParticleSystem::OnDisable() {
     std::erase(Enabled(), this);
+    Hide();
     // Shown again later, it starts afresh rather than with particles frozen mid-air.
     Clear();
 }

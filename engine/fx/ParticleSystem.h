@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/render/ParticleDraw.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
@@ -38,13 +39,7 @@ class Texture;
 enum class ParticleSpace { World, Local };
 enum class ParticleBlend { Additive, Alpha };
 
-struct ParticleVertex {
-    Vec3 position;  // world
-    Vec2 uv;
-    Vec4 color;     // sRGB, straight alpha
-};
-
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public ParticleDraw {
 public:
     bool emitting = true;
     float rate = 10;
@@ -90,9 +85,12 @@ public:
 
     // Four vertices per particle (two triangles: 0 1 2, 0 2 3), facing along -viewForward,
     // ordered far to near from `eye`. Answers the number of particles written.
-    int BuildBillboards(Vec3 eye, Vec3 viewRight, Vec3 viewUp, std::vector<ParticleVertex>& out) const;
+    int BuildBillboards(Vec3 eye, Vec3 viewRight, Vec3 viewUp, std::vector<ParticleVertex>& out) const override;
     // World box around the living particles (sizes included); false with none.
-    bool WorldBounds(Vec3& min, Vec3& max) const;
+    bool WorldBounds(Vec3& min, Vec3& max) const override;
+    int DrawLayer() const override;
+    bool DrawAdditive() const override { return blend == ParticleBlend::Additive; }
+    Texture* DrawTexture() const override { return texture.get(); }
 
     static const std::vector<ParticleSystem*>& All();  // enabled systems
 

@@ -11,8 +11,9 @@
 #endif
 
 #include "engine/base/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/platform/WebPackages.h"
 #include "engine/platform/WebPage.h"
 #include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
@@ -243,6 +244,8 @@ int RunApplication(const AppConfig& config) {
         return 0;
     }
     Model::RegisterBuiltins();
+    // The browser's levels come in packages of their own (no-ops elsewhere).
+    SceneManager::SetSceneSource({.ready = WebPackages::SceneReady, .hasPackage = WebPackages::HasPackage});
     Engine::quitRequested = false;
     if (o.mode == AppMode::Headless) return RunHeadless(config, o);
 

@@ -4,7 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace eng {
 

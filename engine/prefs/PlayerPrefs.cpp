@@ -19,8 +19,8 @@
 #include <unistd.h>
 
 #include "engine/base/Log.h"
-#include "engine/platform/Engine.h"
-#include "engine/platform/SavedData.h"
+#include "engine/frame/Engine.h"
+#include "engine/prefs/SavedData.h"
 
 namespace eng {
 

@@ -3,6 +3,8 @@
 #include <mutex>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/render/Model.h"

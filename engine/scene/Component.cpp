@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/time/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 
 namespace eng {
 

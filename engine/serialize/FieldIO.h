@@ -6,21 +6,26 @@
 // value), std::vector of any kind, records declared with ENG_RECORD, Ref<GameObject>,
 // Ref<Transform> and Ref<AnyComponent> (paths), and std::shared_ptr<R> of a Resource type
 // (resource paths, loaded through Resources and preloaded on the loading thread).
-#include <memory>
+// JSON is only named here (json_fwd.hpp): the readers that look inside a value are out of line
+// (FieldIO.cpp), so the 180-odd files that register components do not compile nlohmann's
+// parser. Include <nlohmann/json.hpp> where a file reads JSON itself.
+#include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/asset/Resources.h"
 #include "engine/base/Object.h"
 #include "engine/math/Math.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/serialize/Contexts.h"
 
 namespace eng {
@@ -84,94 +89,97 @@ struct IsResourcePtr<std::shared_ptr<T>> : std::true_type {
 namespace detail {
 bool ReadColor(const Json& j, Color& c);
 std::string JsonTypeName(const Json& j);
+
+// The kinds with one reading each, out of line.
+void ReadValue(bool& v, const Json& j, ReadContext& ctx);
+void ReadValue(float& v, const Json& j, ReadContext& ctx);
+void ReadValue(double& v, const Json& j, ReadContext& ctx);
+void ReadValue(std::string& v, const Json& j, ReadContext& ctx);
+void ReadValue(Vec2& v, const Json& j, ReadContext& ctx);
+void ReadValue(Vec3& v, const Json& j, ReadContext& ctx);
+void ReadValue(Vec4& v, const Json& j, ReadContext& ctx);
+void ReadValue(Quat& v, const Json& j, ReadContext& ctx);
+void ReadValue(Color& v, const Json& j, ReadContext& ctx);
+template <class T>
+concept HasReadValue = requires(T& v, const Json& j, ReadContext& ctx) { ReadValue(v, j, ctx); };
+
+// A number as a double; false, with the fault reported, for anything else.
+bool ReadNumber(const Json& j, double& out, ReadContext& ctx);
+// An enum's value: its number, or its name; false, with the fault reported, for anything else.
+bool ReadEnum(const Json& j, int64_t& number, std::string& name, bool& isName, ReadContext& ctx);
+// A path (object or resource) in a text: false when null or empty (the field is cleared);
+// a fault is reported for anything but a text, with `what` ("an object path") in the message.
+bool ReadPath(const Json& j, std::string& path, const char* what, ReadContext& ctx, bool& fault);
+
+// Walking arrays and objects.
+bool IsArray(const Json& j);
+bool IsObject(const Json& j);
+size_t Size(const Json& j);
+const Json& Element(const Json& j, size_t i);
+// Calls fn(key, value) for each member of an object, in the file's order.
+void ForEachMember(const Json& j, const std::function<void(const std::string&, const Json&)>& fn);
+const Json* Member(const Json& j, const char* key);  // null without it
+// A non-empty text, or empty.
+std::string NonEmptyText(const Json& j);
+
+void ReportEnumName(const std::string& name, ReadContext& ctx);
+void ReportUnknownRecordField(const std::string& key, ReadContext& ctx);
+void ReportNotArray(const Json& j, ReadContext& ctx);
+void ReportNotObject(const Json& j, ReadContext& ctx);
+void ReportMissingResource(const std::string& path, ReadContext& ctx);
 }  // namespace detail
 
 template <class T>
 struct FieldIO {
     static void Read(T& v, const Json& j, ReadContext& ctx) {
-        if constexpr (std::is_same_v<T, bool>) {
-            if (j.is_boolean()) v = j.get<bool>();
-            else if (j.is_number_integer()) v = j.get<int>() != 0;
-            else ctx.Error("expected true or false, found " + detail::JsonTypeName(j));
+        if constexpr (detail::HasReadValue<T>) {
+            detail::ReadValue(v, j, ctx);
         } else if constexpr (std::is_enum_v<T>) {
-            if (j.is_number_integer()) {
-                v = static_cast<T>(j.get<int64_t>());
-            } else if (j.is_string()) {
-                if constexpr (HasEnumNames<T>) {
-                    for (auto& e : EngEnumNames(static_cast<T*>(nullptr)))
-                        if (j.get<std::string>() == e.name) {
-                            v = e.value;
-                            return;
-                        }
-                }
-                ctx.Error("unknown enum value '" + j.get<std::string>() + "'");
-            } else {
-                ctx.Error("expected an enum name or number, found " + detail::JsonTypeName(j));
-            }
-        } else if constexpr (std::is_integral_v<T>) {
-            if (j.is_number()) {
-                // Out of the type's range would be undefined: keep the nearest value and say so.
-                double d = j.get<double>();
-                constexpr double lo = static_cast<double>(std::numeric_limits<T>::lowest());
-                constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
-                if (!(d >= lo && d <= hi)) {
-                    ctx.Error("number out of range");
-                    d = d < lo ? lo : hi;
-                }
-                v = static_cast<T>(d);
-            } else {
-                ctx.Error("expected a number, found " + detail::JsonTypeName(j));
-            }
-        } else if constexpr (std::is_floating_point_v<T>) {
-            if (j.is_number()) v = j.get<T>();
-            else ctx.Error("expected a number, found " + detail::JsonTypeName(j));
-        } else if constexpr (std::is_same_v<T, std::string>) {
-            if (j.is_string()) v = j.get<std::string>();
-            else if (j.is_null()) v.clear();
-            else ctx.Error("expected a text, found " + detail::JsonTypeName(j));
-        } else if constexpr (std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4>) {
-            constexpr int n = T::length();
-            if (!j.is_array() || static_cast<int>(j.size()) != n) {
-                ctx.Error("expected an array of " + std::to_string(n) + " numbers");
+            int64_t number = 0;
+            std::string name;
+            bool isName = false;
+            if (!detail::ReadEnum(j, number, name, isName, ctx)) return;
+            if (!isName) {
+                v = static_cast<T>(number);
                 return;
             }
-            for (int i = 0; i < n; i++) {
-                if (!j[i].is_number()) {
-                    ctx.Error("expected numbers in the array");
-                    return;
-                }
-                v[i] = j[i].get<float>();
+            if constexpr (HasEnumNames<T>) {
+                for (auto& e : EngEnumNames(static_cast<T*>(nullptr)))
+                    if (name == e.name) {
+                        v = e.value;
+                        return;
+                    }
             }
-        } else if constexpr (std::is_same_v<T, Quat>) {
-            if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
-                v = math::Euler(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-            else if (j.is_array() && j.size() == 4 && j[0].is_number() && j[1].is_number() && j[2].is_number() &&
-                     j[3].is_number())
-                v = glm::normalize(Quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
-            else
-                ctx.Error("expected Euler angles [x, y, z]");
-        } else if constexpr (std::is_same_v<T, Color>) {
-            if (!detail::ReadColor(j, v)) ctx.Error("expected a colour [r, g, b, a] or \"#rrggbb\"");
+            detail::ReportEnumName(name, ctx);
+        } else if constexpr (std::is_integral_v<T>) {
+            double d = 0;
+            if (!detail::ReadNumber(j, d, ctx)) return;
+            // Out of the type's range would be undefined: keep the nearest value and say so.
+            constexpr double lo = static_cast<double>(std::numeric_limits<T>::lowest());
+            constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
+            if (!(d >= lo && d <= hi)) {
+                ctx.Error("number out of range");
+                d = d < lo ? lo : hi;
+            }
+            v = static_cast<T>(d);
         } else if constexpr (IsVector<T>::value) {
-            if (!j.is_array()) {
-                ctx.Error("expected an array, found " + detail::JsonTypeName(j));
+            if (!detail::IsArray(j)) {
+                detail::ReportNotArray(j, ctx);
                 return;
             }
             // Sized first so that references to elements stay valid until resolved.
+            size_t n = detail::Size(j);
             v.clear();
-            v.resize(j.size());
-            for (size_t i = 0; i < j.size(); i++) FieldIO<typename T::value_type>::Read(v[i], j[i], ctx);
+            v.resize(n);
+            for (size_t i = 0; i < n; i++) FieldIO<typename T::value_type>::Read(v[i], detail::Element(j, i), ctx);
         } else if constexpr (IsRef<T>::value) {
             using Target = typename IsRef<T>::Target;
-            if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
-                v = nullptr;
+            std::string path;
+            bool fault = false;
+            if (!detail::ReadPath(j, path, "an object path", ctx, fault)) {
+                if (!fault) v = nullptr;
                 return;
             }
-            if (!j.is_string()) {
-                ctx.Error("expected an object path, found " + detail::JsonTypeName(j));
-                return;
-            }
-            std::string path = j.get<std::string>();
             GameObject* holder = ctx.holder;
             std::string field = ctx.fieldName, type = ctx.componentType;
             ctx.deferred.push_back([&v, path, holder, field, type, &ctx] {
@@ -195,30 +203,28 @@ struct FieldIO {
             });
         } else if constexpr (IsResourcePtr<T>::value) {
             using Target = typename IsResourcePtr<T>::Target;
-            if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
-                v = nullptr;
-            } else if (j.is_string()) {
-                v = Resources::Load<Target>(j.get<std::string>());
-                if (!v) ctx.Error("missing resource '" + j.get<std::string>() + "'");
-            } else {
-                ctx.Error("expected a resource path, found " + detail::JsonTypeName(j));
+            std::string path;
+            bool fault = false;
+            if (!detail::ReadPath(j, path, "a resource path", ctx, fault)) {
+                if (!fault) v = nullptr;
+                return;
             }
+            v = Resources::Load<Target>(path);
+            if (!v) detail::ReportMissingResource(path, ctx);
         } else if constexpr (HasRecordFields<T>) {
-            if (!j.is_object()) {
-                ctx.Error("expected an object, found " + detail::JsonTypeName(j));
+            if (!detail::IsObject(j)) {
+                detail::ReportNotObject(j, ctx);
                 return;
             }
             auto& fields = EngRecordFields(static_cast<T*>(nullptr));
-            for (auto it = j.begin(); it != j.end(); ++it) {
-                bool found = false;
+            detail::ForEachMember(j, [&](const std::string& key, const Json& value) {
                 for (auto& f : fields)
-                    if (it.key() == f.name) {
-                        f.read(v, it.value(), ctx);
-                        found = true;
-                        break;
+                    if (key == f.name) {
+                        f.read(v, value, ctx);
+                        return;
                     }
-                if (!found) ctx.Error("unknown record field '" + it.key() + "' (ignored)");
-            }
+                detail::ReportUnknownRecordField(key, ctx);
+            });
         } else {
             static_assert(sizeof(T) == 0, "this field type cannot be serialised");
         }
@@ -240,17 +246,19 @@ struct FieldIO {
 
     static void Preload(const Json& j, PreloadContext& ctx) {
         if constexpr (IsVector<T>::value) {
-            if (j.is_array())
-                for (auto& e : j) FieldIO<typename T::value_type>::Preload(e, ctx);
+            if (detail::IsArray(j))
+                for (size_t i = 0, n = detail::Size(j); i < n; i++)
+                    FieldIO<typename T::value_type>::Preload(detail::Element(j, i), ctx);
         } else if constexpr (IsResourcePtr<T>::value) {
-            if (j.is_string() && !j.get<std::string>().empty()) {
-                Resources::Load<typename IsResourcePtr<T>::Target>(j.get<std::string>());
+            std::string path = detail::NonEmptyText(j);
+            if (!path.empty()) {
+                Resources::Load<typename IsResourcePtr<T>::Target>(path);
                 ctx.loaded++;
             }
         } else if constexpr (HasRecordFields<T>) {
-            if (!j.is_object()) return;
+            if (!detail::IsObject(j)) return;
             for (auto& f : EngRecordFields(static_cast<T*>(nullptr)))
-                if (j.contains(f.name)) f.preload(j[f.name], ctx);
+                if (const Json* m = detail::Member(j, f.name)) f.preload(*m, ctx);
         }
     }
 };

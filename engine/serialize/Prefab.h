@@ -10,8 +10,9 @@
 // A scene file: {"objects": [<nodes>]}. Prefab files end in ".prefab", scenes in ".scene".
 #include <memory>
 #include <string>
+#include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/asset/Resource.h"
 
@@ -21,21 +22,30 @@ class GameObject;
 class Transform;
 class Scene;
 
+// The trees are held out of line so that loading a prefab does not compile nlohmann's parser.
 class Prefab : public Resource {
 public:
-    nlohmann::json root;  // the node with nested prefabs expanded
+    Prefab();
+    const nlohmann::json& root() const { return *root_; }  // the node with nested prefabs expanded
     std::string file;
     static std::vector<std::string> Extensions() { return {".prefab"}; }
     // Parses, expands nested prefabs and preloads every resource the fields name.
     static std::shared_ptr<Prefab> LoadFromFile(const std::string& file);
+
+private:
+    std::shared_ptr<nlohmann::json> root_;
 };
 
 class SceneAsset : public Resource {
 public:
-    nlohmann::json objects;  // array of expanded nodes
+    SceneAsset();
+    const nlohmann::json& objects() const { return *objects_; }  // array of expanded nodes
     std::string file;
     static std::vector<std::string> Extensions() { return {".scene"}; }
     static std::shared_ptr<SceneAsset> LoadFromFile(const std::string& file);
+
+private:
+    std::shared_ptr<nlohmann::json> objects_;
 };
 
 // Parses JSON text; on failure answers false with "file:line:column: malformed JSON: reason" in

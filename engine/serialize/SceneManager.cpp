@@ -4,7 +4,6 @@
 
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
-#include "engine/platform/WebPackages.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/serialize/Prefab.h"
@@ -15,6 +14,7 @@ namespace {
 std::vector<std::shared_ptr<AsyncOperation>> gOps;
 std::vector<std::function<void(const std::string&)>> gListeners;
 bool gDeterministic = false;
+SceneManager::SceneSource gSource;
 std::string ScenePath(const std::string& name) { return "Scenes/" + name; }
 }  // namespace
 
@@ -24,7 +24,8 @@ float AsyncOperation::progress() const {
 }
 
 bool SceneManager::SceneExists(const std::string& name) {
-    return Resources::FindFile(ScenePath(name), SceneAsset::Extensions()).has_value() || WebPackages::HasPackage(name);
+    return Resources::FindFile(ScenePath(name), SceneAsset::Extensions()).has_value() ||
+           (gSource.hasPackage && gSource.hasPackage(name));
 }
 
 namespace {
@@ -43,7 +44,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     op->worker_ = std::thread([raw] { ReadScene(raw, raw->asset_, raw->failed_, raw->loaded_); });
 #endif
     // In the browser there are no threads: Update reads the file on the main thread once its
-    // package is in (WebPackages), the frame after the request.
+    // package is in (the scene source), the frame after the request.
     gOps.push_back(op);
     return op;
 }
@@ -81,7 +82,7 @@ void SceneManager::Update() {
         auto op = gOps[i];
         if (gDeterministic && op->worker_.joinable()) op->worker_.join();
 #ifdef __EMSCRIPTEN__
-        if (!op->loaded_ && WebPackages::SceneReady(op->name_)) Finish(*op);
+        if (!op->loaded_ && (!gSource.ready || gSource.ready(op->name_))) Finish(*op);
 #endif
         if (!op->loaded_) break;
         if (!op->failed_ && !op->allowSceneActivation) break;
@@ -90,6 +91,8 @@ void SceneManager::Update() {
         break;
     }
 }
+
+void SceneManager::SetSceneSource(SceneSource source) { gSource = std::move(source); }
 
 void SceneManager::Reset() {
     for (auto& op : gOps)

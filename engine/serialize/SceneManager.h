@@ -55,6 +55,15 @@ public:
     // Other threads' answers (the advert plugin's) also arrive on a fixed frame in this mode.
     static bool IsDeterministic();
 
+    // Where scenes come from besides the resource roots: the browser's level packages, fetched
+    // on demand. The platform installs it once (it survives Reset); without one every scene
+    // is on the file system and ready at once.
+    struct SceneSource {
+        std::function<bool(const std::string&)> ready;       // can it be read now (may start a fetch)
+        std::function<bool(const std::string&)> hasPackage;  // comes from a package of its own
+    };
+    static void SetSceneSource(SceneSource source);
+
 private:
     static void Activate(AsyncOperation& op);
     // The file read and the worker, if any, joined.

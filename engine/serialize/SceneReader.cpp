@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -233,7 +235,7 @@ bool Expand(Json& node, const std::string& file, int depth, const std::string& p
             Log::Error("%s: %s: prefab '%s' is missing; the instance is left out", file.c_str(), where.c_str(), path.c_str());
             return false;
         }
-        Json merged = prefab->root;
+        Json merged = prefab->root();
         Json over = node;
         // Children added by the instance are expanded on their own.
         if (over.contains("children")) {
@@ -375,15 +377,18 @@ void ResolveDeferred(ReadContext& ctx) {
 
 // ---------------------------------------------------------------- resources
 
+Prefab::Prefab() : root_(std::make_shared<Json>()) {}
+SceneAsset::SceneAsset() : objects_(std::make_shared<Json>()) {}
+
 std::shared_ptr<Prefab> Prefab::LoadFromFile(const std::string& file) {
     auto text = Resources::ReadFile(file);
     if (!text) return nullptr;
     auto p = std::make_shared<Prefab>();
     p->file = file;
-    if (!ParseJson(*text, file, p->root)) return nullptr;
-    if (!Expand(p->root, file, 0, "")) return nullptr;
+    if (!ParseJson(*text, file, *p->root_)) return nullptr;
+    if (!Expand(*p->root_, file, 0, "")) return nullptr;
     PreloadContext pc{file};
-    PreloadNode(p->root, pc);
+    PreloadNode(*p->root_, pc);
     return p;
 }
 
@@ -398,11 +403,11 @@ std::shared_ptr<SceneAsset> SceneAsset::LoadFromFile(const std::string& file) {
         Log::Error("%s:1:1: a scene file must be an object with an \"objects\" array", file.c_str());
         return nullptr;
     }
-    s->objects = Json::array();
+    *s->objects_ = Json::array();
     for (auto& node : j["objects"])
-        if (Expand(node, file, 0, "")) s->objects.push_back(std::move(node));
+        if (Expand(node, file, 0, "")) s->objects_->push_back(std::move(node));
     PreloadContext pc{file};
-    for (auto& node : s->objects) PreloadNode(node, pc);
+    for (auto& node : *s->objects_) PreloadNode(node, pc);
     return s;
 }
 
@@ -424,7 +429,7 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
     ctx.file = prefab.file;
     ctx.scene = parent ? parent->gameObject->GetScene() : World::Get().ActiveScene();
     World::Get().BeginConstruction();
-    GameObject* root = BuildNode(prefab.root, parent, ctx);
+    GameObject* root = BuildNode(prefab.root(), parent, ctx);
     ResolveDeferred(ctx);
     World::Get().EndConstruction({root});
     return root;
@@ -436,7 +441,7 @@ int BuildScene(const SceneAsset& asset, Scene* scene) {
     ctx.scene = scene;
     World::Get().BeginConstruction();
     std::vector<GameObject*> roots;
-    for (auto& node : asset.objects) roots.push_back(BuildNode(node, nullptr, ctx));
+    for (auto& node : asset.objects()) roots.push_back(BuildNode(node, nullptr, ctx));
     ResolveDeferred(ctx);
     World::Get().EndConstruction(roots);
     return ctx.errors;

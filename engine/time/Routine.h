@@ -9,7 +9,7 @@
 // Awaitables: WaitForSeconds (scaled clock), WaitForSecondsRealtime (unscaled),
 // NextFrame, WaitUntil (predicate tested once a frame), and another Routine (runs nested,
 // the caller resumes when it ends). Resumed by the scheduler after Update, on the main thread.
-#include "engine/platform/Compat.h"  // <coroutine>
+#include "engine/base/Compat.h"  // <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"

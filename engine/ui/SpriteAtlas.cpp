@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"

@@ -7,7 +7,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/ui/Rect.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 
 namespace eng {
 

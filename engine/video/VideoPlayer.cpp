@@ -11,7 +11,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Compat.h"
+#include "engine/base/Compat.h"
 #include "engine/render/Texture.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/time/Time.h"

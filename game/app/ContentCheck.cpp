@@ -279,12 +279,12 @@ std::vector<ContentError> ContentCheck::CheckPanels() {
             continue;
         }
         bool panel = false;
-        if (auto it = prefab->root.find("components"); it != prefab->root.end() && it->is_array())
+        if (auto it = prefab->root().find("components"); it != prefab->root().end() && it->is_array())
             for (auto& c : *it) {
                 auto made = eng::ComponentRegistry::Create(c.value("type", std::string()));
                 if (made && dynamic_cast<UIBase*>(made.get())) panel = true;
             }
-        if (!panel) out.push_back(Line(file, prefab->root.value("name", name), "the panel template carries no panel component"));
+        if (!panel) out.push_back(Line(file, prefab->root().value("name", name), "the panel template carries no panel component"));
     }
     return out;
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serialize/SceneManager.h"
 #include "engine/scene/Transform.h"

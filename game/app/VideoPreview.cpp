@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "game/data/JsonTools.h"
 #include "game/data/VideoData.h"
 #include "game/story/VideoPanel.h"

@@ -1,7 +1,7 @@
 #include "game/core/AtlasManager.h"
 
 #include "engine/asset/Resources.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteAtlas.h"
 

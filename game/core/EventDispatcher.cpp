@@ -1,7 +1,7 @@
 #include "game/core/EventDispatcher.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "engine/base/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/input/Input.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"

@@ -1,6 +1,6 @@
 #include "game/core/ScriptObjectManager.h"
 
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace game {
 

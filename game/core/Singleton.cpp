@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "engine/base/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/serialize/SceneManager.h"
 #include "game/native/AdPlayCallback.h"
 #include "game/native/DesktopAdOverlay.h"

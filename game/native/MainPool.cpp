@@ -1,6 +1,6 @@
 #include "game/native/MainPool.h"
 
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 

@@ -11,7 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/harness/Harness.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"

@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace game {
 

@@ -1,6 +1,8 @@
 // Scene and prefab files: every field kind, references, prefab overrides, bad input.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/harness/Harness.h"

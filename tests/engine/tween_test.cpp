@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/harness/Harness.h"
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"

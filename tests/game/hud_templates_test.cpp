@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/asset/Resources.h"
 #include "engine/harness/Harness.h"
 #include "engine/scene/GameObject.h"
@@ -48,7 +50,7 @@ TEST(HudTemplates, EachTemplateLoadsWithItsComponentAndEverySpriteItNames) {
         auto prefab = eng::Resources::Load<eng::Prefab>(c.path);
         ASSERT_TRUE(prefab) << c.path;
         // Read the node, not an instance: the panels' creation steps need the managers.
-        const nlohmann::json& root = prefab->root;
+        const nlohmann::json& root = prefab->root();
         bool found = false;
         for (const auto& comp : root.value("components", nlohmann::json::array()))
             if (comp.value("type", "") == c.component) found = true;
@@ -65,7 +67,7 @@ TEST(HudTemplates, EachTemplateLoadsWithItsComponentAndEverySpriteItNames) {
         }
         for (const auto& ch : n.value("children", nlohmann::json::array())) walk(ch, where + "/" + n.value("name", "?"));
     };
-    for (const Case& c : cases) walk(eng::Resources::Load<eng::Prefab>(c.path)->root, c.path);
+    for (const Case& c : cases) walk(eng::Resources::Load<eng::Prefab>(c.path)->root(), c.path);
 }
 
 }  // namespace

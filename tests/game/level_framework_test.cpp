@@ -1,10 +1,12 @@
 // The level framework played headless: views and walls, the camera rig, the move stack and taps.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/asset/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/harness/Harness.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Screen.h"
 #include "engine/serialize/SceneManager.h"
 #include "engine/serialize/FieldIO.h"
@@ -217,7 +219,7 @@ TEST_F(LevelFrameworkTest, ThresholdsScaleWithTheScreenWidth) {
         Screen::SetSize(c.width, 720);
         auto rig = Resources::Load<Prefab>("Prefabs/RotateCamera");
         ASSERT_TRUE(rig);
-        float base = rig->root["components"][0]["touchConsoleRotateXOff"].get<float>();
+        float base = rig->root()["components"][0]["touchConsoleRotateXOff"].get<float>();
         GameObject* obj = Instantiate(*rig);
         EXPECT_FLOAT_EQ(obj->GetComponent<CameraControl>()->touchConsoleRotateXOff, base * c.factor) << c.width;
         DestroyImmediate(obj);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serialize/SceneManager.h"
 #include "game/native/MainPool.h"

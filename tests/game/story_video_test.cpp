@@ -10,7 +10,7 @@
 
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Texture.h"
 #include "engine/serialize/SceneManager.h"
 #include "engine/time/Time.h"

@@ -1,5 +1,6 @@
-// The game's folders include each other in one direction only: a folder that reaches back into
-// one that reaches it makes the two one unit that can neither be built nor understood alone.
+// The engine's folders, and the game's, include each other in one direction only: a folder that
+// reaches back into one that reaches it makes the two one unit that can neither be built nor
+// understood alone. And the engine never includes the game.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -28,24 +31,23 @@ std::string FolderOf(const std::string& relative) {
 // folder -> folder it includes -> one file that does it
 using Graph = std::map<std::string, std::map<std::string, std::string>>;
 
-Graph IncludeGraph(const std::vector<std::string>& trees) {  // edges within the game only
-    static const std::regex include(R"re(#include\s+"(game/[^/"]+)/)re");
+// Edges between the folders of `tree` ("game", "engine") and from them to any folder of `to`.
+Graph IncludeGraph(const fs::path& root, const std::string& tree, const std::string& to) {
+    const std::regex include("#include\\s+\"((?:" + to + ")/[^/\"]+)/");
     Graph g;
-    for (const auto& tree : trees) {
-        for (const auto& entry : fs::recursive_directory_iterator(kRoot / tree)) {
-            auto ext = entry.path().extension();
-            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-            std::string file = fs::relative(entry.path(), kRoot).generic_string();
-            std::string from = FolderOf(file);
-            if (from.empty()) continue;
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            std::string s = text.str();
-            for (std::sregex_iterator it(s.begin(), s.end(), include), end; it != end; ++it) {
-                std::string to = (*it)[1];
-                if (to != from) g[from].emplace(to, file);
-            }
+    for (const auto& entry : fs::recursive_directory_iterator(root / tree)) {
+        auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp" && ext != ".c")) continue;
+        std::string file = fs::relative(entry.path(), root).generic_string();
+        std::string from = FolderOf(file);
+        if (from.empty()) continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string s = text.str();
+        for (std::sregex_iterator it(s.begin(), s.end(), include), end; it != end; ++it) {
+            std::string target = (*it)[1];
+            if (target != from) g[from].emplace(target, file);
         }
     }
     return g;
@@ -95,10 +97,43 @@ std::string Describe(const Graph& g, const std::set<std::string>& group) {
     return s;
 }
 
-TEST(SourceStructure, GameFoldersIncludeEachOtherInOneDirectionOnly) {
-    Graph g = IncludeGraph({"game"});
-    ASSERT_TRUE(g.count("game/level")) << "no sources found under " << kRoot;
-    for (const auto& group : Cycles(g)) ADD_FAILURE() << "these folders include each other:" << Describe(g, group);
+// Every fault of a tree's structure, one line each; none when it is sound.
+std::vector<std::string> StructureFaults(const fs::path& root) {
+    std::vector<std::string> faults;
+    for (const char* tree : {"engine", "game"}) {
+        Graph g = IncludeGraph(root, tree, tree);
+        for (const auto& group : Cycles(g)) faults.push_back("these folders include each other:" + Describe(g, group));
+    }
+    for (const auto& [from, edges] : IncludeGraph(root, "engine", "game"))
+        for (const auto& [to, file] : edges) faults.push_back("the engine includes the game: " + file + " -> " + to);
+    return faults;
+}
+
+TEST(SourceStructure, EngineAndGameFoldersIncludeEachOtherInOneDirectionOnly) {
+    ASSERT_TRUE(IncludeGraph(kRoot, "game", "game").count("game/level")) << "no sources found under " << kRoot;
+    ASSERT_TRUE(IncludeGraph(kRoot, "engine", "engine").count("engine/render")) << "no sources found under " << kRoot;
+    for (const auto& fault : StructureFaults(kRoot)) ADD_FAILURE() << fault;
+}
+
+// The check itself: a tree with one planted include of each kind is caught, naming the file.
+TEST(SourceStructure, APlantedIncludeIsCaught) {
+    fs::path root = fs::temp_directory_path() / ("roomlock-structure-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    auto write = [&](const std::string& file, const std::string& text) {
+        fs::create_directories((root / file).parent_path());
+        std::ofstream(root / file) << text;
+    };
+    write("engine/render/Renderer.cpp", "#include \"engine/scene/Scene.h\"\n");
+    write("engine/scene/Scene.h", "#pragma once\n");
+    write("game/level/Level.cpp", "#include \"engine/scene/Scene.h\"\n");
+    EXPECT_TRUE(StructureFaults(root).empty());
+
+    write("engine/scene/Scene.cpp", "#include \"engine/render/Renderer.h\"\n#include \"game/level/Level.h\"\n");
+    std::vector<std::string> faults = StructureFaults(root);
+    fs::remove_all(root);
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_NE(faults[0].find("engine/scene -> engine/render (engine/scene/Scene.cpp)"), std::string::npos) << faults[0];
+    EXPECT_EQ(faults[1], "the engine includes the game: engine/scene/Scene.cpp -> game/level");
 }
 
 }  // namespace

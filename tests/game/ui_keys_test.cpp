@@ -7,7 +7,7 @@
 #include "game/level/CameraControl.h"
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "game/ui/HintPanel.h"
 #include "game/ui/QuitQuestion.h"

@@ -5,9 +5,9 @@
 
 #include "engine/asset/Resources.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 
 namespace rendertest {
 

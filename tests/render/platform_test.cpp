@@ -8,7 +8,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/SdlIcon.h"
 #include "engine/render/Texture.h"

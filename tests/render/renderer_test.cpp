@@ -5,7 +5,7 @@
 
 #include "engine/asset/Resources.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -19,7 +19,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/serialize/SceneManager.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 #include "tests/render/RenderTestSupport.h"
 
 using namespace eng;

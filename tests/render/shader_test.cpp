@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/asset/Resources.h"
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"

@@ -13,7 +13,7 @@
 #include "engine/text/RichText.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/ui/UiTestSupport.h"
 

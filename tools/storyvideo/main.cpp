@@ -39,7 +39,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/serialize/SceneManager.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 #include "game/app/LevelPreview.h"
 #include "game/data/JsonTools.h"
 #include "game/data/VideoData.h"

@@ -10,23 +10,23 @@
 
 #include "engine/asset/Resources.h"
 #include "engine/base/Log.h"
-#include "engine/fx/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
+#include "engine/render/ParticleDraw.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/GlShader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace eng {
 
@@ -628,7 +628,7 @@ struct DrawItem {
     Mat4 world;
     float distance;
     bool transparent;
-    ParticleSystem* particles = nullptr;  // set: this item draws a particle system instead
+    const ParticleDraw* particles = nullptr;  // set: this item draws a particle system instead
 };
 
 struct PassInfo {
@@ -755,7 +755,7 @@ void SetBlend(DrawCache& cache, bool additive) {
 }
 
 // One system's quads, far to near, in one draw from a stream buffer shared by all systems.
-void DrawParticles(ParticleSystem& ps, const PassInfo& pass, const Mat4& view, DrawCache& cache) {
+void DrawParticles(const ParticleDraw& ps, const PassInfo& pass, const Mat4& view, DrawCache& cache) {
     auto& s = S();
     Program* p = GetProgram("particle");
     if (!p) return;
@@ -770,10 +770,11 @@ void DrawParticles(ParticleSystem& ps, const PassInfo& pass, const Mat4& view, D
         cache.material = nullptr;
     }
     if (p->frameStamp != s.passStamp) SetPassUniforms(*p, pass);
-    bool additive = ps.blend == ParticleBlend::Additive;
+    bool additive = ps.DrawAdditive();
     Uniform(*p, "u_additive", additive ? 1 : 0);
-    Uniform(*p, "u_hasTex", ps.texture ? 1 : 0);
-    if (ps.texture) BindTexture(*ps.texture, UNIT_MAIN);
+    Texture* texture = ps.DrawTexture();
+    Uniform(*p, "u_hasTex", texture ? 1 : 0);
+    if (texture) BindTexture(*texture, UNIT_MAIN);
     SetBlend(cache, additive);
     if (cache.cull != 0) {
         glDisable(GL_CULL_FACE);
@@ -916,8 +917,8 @@ void RenderCamera(Camera& cam, int frameW, int frameH) {
             }
         }
     }
-    for (ParticleSystem* ps : ParticleSystem::All()) {
-        if (!((cam.cullingMask >> (ps->gameObject->layer & 31)) & 1)) continue;
+    for (const ParticleDraw* ps : ParticleDraw::Shown()) {
+        if (!((cam.cullingMask >> (ps->DrawLayer() & 31)) & 1)) continue;
         Vec3 lo, hi;
         if (!ps->WorldBounds(lo, hi)) continue;
         if (!frustum.Intersects(lo, hi)) {

@@ -5,6 +5,10 @@
 //   [AfterLateUpdate hooks: audio, video, UI layout] → deferred destroys → scene activation →
 //   [Render hooks] .
 // Subsystems add their hooks once at start-up; hooks survive ResetWorld.
+//
+// This folder sits below every subsystem that adds a hook, so it includes nothing of the
+// engine: the hooks are kept here (Engine.cpp); Step and ResetWorld, which walk the whole
+// engine, are defined with the main loop (engine/platform/FrameSteps.cpp).
 #include <functional>
 #include <string>
 
@@ -24,6 +28,10 @@ public:
     // Destroys every object and restarts time, input, scheduler and loading (tests, tools).
     static void ResetWorld();
     static bool quitRequested;
+
+    // For Step and ResetWorld: the hooks of one phase, in order; every reset hook.
+    static void RunHooks(FramePhase phase);
+    static void RunResetHooks();
 };
 
 }  // namespace eng

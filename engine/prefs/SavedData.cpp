@@ -1,4 +1,4 @@
-#include "engine/platform/SavedData.h"
+#include "engine/prefs/SavedData.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

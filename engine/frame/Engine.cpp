@@ -1,14 +1,7 @@
-#include "engine/platform/Engine.h"
+#include "engine/frame/Engine.h"
 
 #include <algorithm>
 #include <vector>
-
-#include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
-#include "engine/serialize/SceneManager.h"
-#include "engine/scene/World.h"
-#include "engine/time/Scheduler.h"
-#include "engine/time/Time.h"
 
 namespace eng {
 
@@ -29,12 +22,17 @@ std::vector<std::pair<std::string, std::function<void()>>>& ResetHooks() {
     static std::vector<std::pair<std::string, std::function<void()>>> h;
     return h;
 }
-void RunHooks(FramePhase phase) {
+}  // namespace
+
+void Engine::RunHooks(FramePhase phase) {
     auto hooks = Hooks();  // a hook may add or remove hooks
     for (auto& h : hooks)
         if (h.phase == phase) h.fn();
 }
-}  // namespace
+
+void Engine::RunResetHooks() {
+    for (auto& [name, fn] : ResetHooks()) fn();
+}
 
 void Engine::AddHook(FramePhase phase, std::string name, std::function<void()> fn, int order) {
     RemoveHook(name);
@@ -51,34 +49,6 @@ void Engine::AddResetHook(std::string name, std::function<void()> fn) {
     auto& r = ResetHooks();
     std::erase_if(r, [&](auto& p) { return p.first == name; });
     r.emplace_back(std::move(name), std::move(fn));
-}
-
-void Engine::Step(float dt) {
-    Time::BeginFrame(dt);
-    Input::BeginFrame();
-    RunHooks(FramePhase::Input);
-    World& w = World::Get();
-    w.RunStarts();
-    Rigidbody::StepAll(Time::deltaTime());
-    RunHooks(FramePhase::BeforeUpdate);
-    w.RunUpdates();
-    Scheduler::Get().Tick();
-    RunHooks(FramePhase::AfterUpdate);
-    w.RunLateUpdates();
-    RunHooks(FramePhase::AfterLateUpdate);
-    w.RunDestroys();
-    SceneManager::Update();
-    RunHooks(FramePhase::Render);
-}
-
-void Engine::ResetWorld() {
-    SceneManager::Reset();
-    World::Reset();
-    Scheduler::Reset();
-    for (auto& [name, fn] : ResetHooks()) fn();
-    Time::Reset();
-    Input::Reset();
-    quitRequested = false;
 }
 
 }  // namespace eng
