@@ -1,16 +1,23 @@
 // Audio and video decoding: a 60-second OGG into PCM, and 1280x720 video into RGBA frames.
 // Inputs are made at start-up with sox and ffmpeg under the build's temporary folder.
+// And the mix of one frame on the loopback device, dry or in a room (reverb and an ambience
+// bed): the difference is what a level's acoustics cost per frame.
 //
 //   ./build/bench_audio
+//   ./build/bench_audio --benchmark_filter=FrameMix
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/asset/Resources.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/Reverb.h"
 #include "engine/base/Log.h"
 #include "engine/video/VideoDecoder.h"
 
@@ -84,6 +91,45 @@ BENCHMARK_CAPTURE(VideoDecode720p, vp9_webm, "720p.webm", "libvpx-vp9 -deadline 
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3);
+
+std::shared_ptr<AudioClip> Noise(const std::string& name, double seconds) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> v(-8000, 8000);
+    std::vector<int16_t> s(static_cast<size_t>(seconds * 44100));
+    for (auto& x : s) x = static_cast<int16_t>(v(rng));
+    return AudioClip::FromSamples(name, 1, 44100, std::move(s));
+}
+
+// One frame (1/60 s) of a level's mix rendered on the loopback device: four room sounds
+// playing, and with range(0) = 1 also the room's reverb (livingroom) fed by them and the
+// ambience bed looping under them. The time per iteration is the CPU of one frame's mix.
+void FrameMix(benchmark::State& state) {
+    const bool room = state.range(0) != 0;
+    AudioDevice::Init({.kind = AudioDeviceKind::Loopback});
+    AudioDevice& device = AudioDevice::Get();
+    if (device.kind() != AudioDeviceKind::Loopback) {
+        state.SkipWithError("no loopback device");
+        return;
+    }
+    if (room && !device.reverbAvailable()) {
+        state.SkipWithError("the device has no EFX reverb");
+        return;
+    }
+    static auto effect = Noise("effect", 2.0), bed = Noise("bed", 12.0);
+    for (int i = 0; i < 4; i++)
+        device.Start(effect, 0.3 * i, VoiceMix{.gain = 0.2f, .pan = -0.5f + 0.3f * static_cast<float>(i), .send = room ? 1.f : 0.f, .loop = true});
+    ReverbSettings settings;
+    bool dry = false;
+    if (room) {
+        FindReverbPreset("livingroom", settings, dry);
+        device.SetReverb(&settings);
+        device.Start(bed, 0, VoiceMix{.gain = 0.45f, .loop = true});
+    }
+    for (auto _ : state) device.Render(1.0 / 60.0);
+    device.StopAll();
+    device.SetReverb(nullptr);
+}
+BENCHMARK(FrameMix)->ArgName("room")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 }  // namespace
 

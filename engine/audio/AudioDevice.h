@@ -7,6 +7,8 @@
 // that cannot be opened, a device with no output; callers never need to care. The choice is
 // logged once. Created on first use or by Init; main thread only.
 //
+// Room reverb (SetReverb) is one EFX effect slot that every voice with a send feeds.
+//
 // Voices are found again by handle; a handle goes stale when its voice is stopped or stolen
 // (when every voice is busy, the oldest non-looping one is taken). Sources keep their own
 // clock on the game's time, so a stale handle only means silence.
@@ -17,6 +19,7 @@
 namespace eng {
 
 class AudioClip;
+struct ReverbSettings;
 
 enum class AudioDeviceKind {
     Auto,      // the default output, else loopback, else none
@@ -42,6 +45,7 @@ struct VoiceMix {
     float gain = 1;   // linear, >= 0
     float pan = 0;    // -1 left .. 1 right (mono clips; stereo plays as is)
     float pitch = 1;  // playback rate
+    float send = 0;   // 0..1 into the room's reverb (0: dry, as the interface and music are)
     bool loop = false;
     bool operator==(const VoiceMix&) const = default;
 };
@@ -78,6 +82,11 @@ public:
     virtual VoiceHandle OpenStream(int channels, int sampleRate) = 0;
     virtual void QueueStream(VoiceHandle v, const int16_t* samples, size_t frames) = 0;
     virtual double StreamQueuedSeconds(VoiceHandle v) const = 0;  // queued and not yet played
+
+    // The room every voice with a send plays in; null for none (dry). Quietly nothing where
+    // the device has no EFX (reverbAvailable false).
+    virtual void SetReverb(const ReverbSettings* room) = 0;
+    virtual bool reverbAvailable() const = 0;
 
     // Stops every voice and stream (world reset).
     virtual void StopAll() = 0;

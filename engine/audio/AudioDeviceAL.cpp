@@ -1,6 +1,7 @@
 // The OpenAL Soft device: system output or the loopback renderer, and the silent fallback.
 //
-// Sections: clip buffers · the device (voices, streams, loopback rendering) · factories.
+// Sections: clip buffers · room reverb (EFX) · the device (voices, streams, loopback
+// rendering) · factories.
 #include <AL/al.h>
 #include <AL/alc.h>
 #if __has_include(<AL/alext.h>)
@@ -12,6 +13,10 @@ typedef ALCdevice* (*LPALCLOOPBACKOPENDEVICESOFT)(const ALCchar*);
 typedef void (*LPALCRENDERSAMPLESSOFT)(ALCdevice*, ALCvoid*, ALCsizei);
 constexpr ALCint ALC_FORMAT_CHANNELS_SOFT = 0x1990, ALC_FORMAT_TYPE_SOFT = 0x1991, ALC_STEREO_SOFT = 0x1501,
                  ALC_SHORT_SOFT = 0x1402, ALC_HRTF_SOFT = 0x1992;
+#endif
+#if __has_include(<AL/efx.h>)
+#include <AL/efx.h>
+#define ENG_HAVE_EFX 1
 #endif
 #include <dlfcn.h>
 
@@ -25,6 +30,7 @@ constexpr ALCint ALC_FORMAT_CHANNELS_SOFT = 0x1990, ALC_FORMAT_TYPE_SOFT = 0x199
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDeviceBackends.h"
+#include "engine/audio/Reverb.h"
 #include "engine/base/Log.h"
 
 namespace eng::audio_detail {
@@ -54,6 +60,110 @@ struct ClipBuffer {
 
 ALenum FormatOf(int channels) { return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
 
+// ---------------------------------------------------------------- room reverb (EFX)
+// One reverb effect in one auxiliary slot; voices with a send feed it. The EAX form of the
+// reverb when the library has it (its presets are in that form), else the plain one.
+class RoomReverb {
+public:
+#ifdef ENG_HAVE_EFX
+    bool Open(ALCdevice* dev) {
+        if (!alcIsExtensionPresent(dev, "ALC_EXT_EFX")) return false;
+        auto get = [](const char* name) { return alGetProcAddress(name); };
+        genEffects_ = reinterpret_cast<LPALGENEFFECTS>(get("alGenEffects"));
+        deleteEffects_ = reinterpret_cast<LPALDELETEEFFECTS>(get("alDeleteEffects"));
+        effecti_ = reinterpret_cast<LPALEFFECTI>(get("alEffecti"));
+        effectf_ = reinterpret_cast<LPALEFFECTF>(get("alEffectf"));
+        genSlots_ = reinterpret_cast<LPALGENAUXILIARYEFFECTSLOTS>(get("alGenAuxiliaryEffectSlots"));
+        deleteSlots_ = reinterpret_cast<LPALDELETEAUXILIARYEFFECTSLOTS>(get("alDeleteAuxiliaryEffectSlots"));
+        sloti_ = reinterpret_cast<LPALAUXILIARYEFFECTSLOTI>(get("alAuxiliaryEffectSloti"));
+        if (!genEffects_ || !deleteEffects_ || !effecti_ || !effectf_ || !genSlots_ || !deleteSlots_ || !sloti_)
+            return false;
+        alGetError();
+        genSlots_(1, &slot_);
+        genEffects_(1, &effect_);
+        if (alGetError() != AL_NO_ERROR) return Close(), false;
+        effecti_(effect_, AL_EFFECT_TYPE, AL_EFFECT_EAXREVERB);
+        eax_ = alGetError() == AL_NO_ERROR;
+        if (!eax_) {
+            effecti_(effect_, AL_EFFECT_TYPE, AL_EFFECT_REVERB);
+            if (alGetError() != AL_NO_ERROR) return Close(), false;
+        }
+        open_ = true;
+        return true;
+    }
+    void Close() {
+        if (slot_ && deleteSlots_) {
+            sloti_(slot_, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
+            deleteSlots_(1, &slot_);
+        }
+        if (effect_ && deleteEffects_) deleteEffects_(1, &effect_);
+        slot_ = effect_ = 0;
+        open_ = false;
+    }
+    void Set(const ReverbSettings* r) {
+        if (!open_) return;
+        if (!r) {
+            sloti_(slot_, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
+            return;
+        }
+        auto f = [&](ALenum eaxParam, ALenum plainParam, float v) { effectf_(effect_, eax_ ? eaxParam : plainParam, v); };
+        f(AL_EAXREVERB_DENSITY, AL_REVERB_DENSITY, r->density);
+        f(AL_EAXREVERB_DIFFUSION, AL_REVERB_DIFFUSION, r->diffusion);
+        f(AL_EAXREVERB_GAIN, AL_REVERB_GAIN, r->gain);
+        f(AL_EAXREVERB_GAINHF, AL_REVERB_GAINHF, r->gainHF);
+        f(AL_EAXREVERB_DECAY_TIME, AL_REVERB_DECAY_TIME, r->decayTime);
+        f(AL_EAXREVERB_DECAY_HFRATIO, AL_REVERB_DECAY_HFRATIO, r->decayHFRatio);
+        f(AL_EAXREVERB_REFLECTIONS_GAIN, AL_REVERB_REFLECTIONS_GAIN, r->reflectionsGain);
+        f(AL_EAXREVERB_REFLECTIONS_DELAY, AL_REVERB_REFLECTIONS_DELAY, r->reflectionsDelay);
+        f(AL_EAXREVERB_LATE_REVERB_GAIN, AL_REVERB_LATE_REVERB_GAIN, r->lateReverbGain);
+        f(AL_EAXREVERB_LATE_REVERB_DELAY, AL_REVERB_LATE_REVERB_DELAY, r->lateReverbDelay);
+        f(AL_EAXREVERB_AIR_ABSORPTION_GAINHF, AL_REVERB_AIR_ABSORPTION_GAINHF, r->airAbsorptionGainHF);
+        f(AL_EAXREVERB_ROOM_ROLLOFF_FACTOR, AL_REVERB_ROOM_ROLLOFF_FACTOR, r->roomRolloffFactor);
+        effecti_(effect_, eax_ ? AL_EAXREVERB_DECAY_HFLIMIT : AL_REVERB_DECAY_HFLIMIT, r->decayHFLimit ? AL_TRUE : AL_FALSE);
+        if (eax_) {
+            effectf_(effect_, AL_EAXREVERB_GAINLF, r->gainLF);
+            effectf_(effect_, AL_EAXREVERB_DECAY_LFRATIO, r->decayLFRatio);
+            effectf_(effect_, AL_EAXREVERB_ECHO_TIME, r->echoTime);
+            effectf_(effect_, AL_EAXREVERB_ECHO_DEPTH, r->echoDepth);
+            effectf_(effect_, AL_EAXREVERB_MODULATION_TIME, r->modulationTime);
+            effectf_(effect_, AL_EAXREVERB_MODULATION_DEPTH, r->modulationDepth);
+            effectf_(effect_, AL_EAXREVERB_HFREFERENCE, r->hfReference);
+            effectf_(effect_, AL_EAXREVERB_LFREFERENCE, r->lfReference);
+        }
+        // the slot takes a copy of the effect when it is attached: attach after every change
+        sloti_(slot_, AL_EFFECTSLOT_EFFECT, static_cast<ALint>(effect_));
+    }
+    // A voice feeds the room or plays dry.
+    void Send(ALuint source, bool wet) const {
+        if (open_) alSource3i(source, AL_AUXILIARY_SEND_FILTER, wet ? static_cast<ALint>(slot_) : AL_EFFECTSLOT_NULL, 0, AL_FILTER_NULL);
+    }
+    static void AskForSends(std::vector<ALCint>& attrs) { attrs.insert(attrs.end(), {ALC_MAX_AUXILIARY_SENDS, 1}); }
+
+private:
+    LPALGENEFFECTS genEffects_ = nullptr;
+    LPALDELETEEFFECTS deleteEffects_ = nullptr;
+    LPALEFFECTI effecti_ = nullptr;
+    LPALEFFECTF effectf_ = nullptr;
+    LPALGENAUXILIARYEFFECTSLOTS genSlots_ = nullptr;
+    LPALDELETEAUXILIARYEFFECTSLOTS deleteSlots_ = nullptr;
+    LPALAUXILIARYEFFECTSLOTI sloti_ = nullptr;
+    ALuint effect_ = 0, slot_ = 0;
+    bool eax_ = false;
+#else
+    bool Open(ALCdevice*) { return false; }
+    void Close() {}
+    void Set(const ReverbSettings*) {}
+    void Send(ALuint, bool) const {}
+    static void AskForSends(std::vector<ALCint>&) {}
+
+private:
+#endif
+    bool open_ = false;
+
+public:
+    bool open() const { return open_; }
+};
+
 // ---------------------------------------------------------------- the device
 class OpenAlDevice final : public AudioDevice {
 public:
@@ -68,6 +178,7 @@ public:
         StopAll();
         for (auto& s : slots_)
             if (s.source) alDeleteSources(1, &s.source);
+        reverb_.Close();
         gLiveDevice = 0;
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(ctx_);
@@ -76,6 +187,7 @@ public:
 
     // Makes the clip voices; answers how many the library gave.
     int CreateVoices(int wanted) {
+        if (reverb_.Open(dev_)) Log::Info("audio: room reverb (EFX) available");
         alDistanceModel(AL_NONE);  // sources attenuate and pan themselves (see AudioSource)
         for (int i = 0; i < wanted; i++) {
             ALuint src = 0;
@@ -224,15 +336,8 @@ public:
         if (!IsValid(v) || !slots_[v.index].stream || frames == 0) return;
         Slot& s = slots_[v.index];
         Unqueue(s);
-        ALuint buf = 0;
-        if (!s.spare.empty()) {
-            buf = s.spare.back();
-            s.spare.pop_back();
-        } else {
-            alGetError();
-            alGenBuffers(1, &buf);
-            if (alGetError() != AL_NO_ERROR) return;
-        }
+        ALuint buf = TakeBuffer(s);
+        if (!buf) return;
         alBufferData(buf, FormatOf(s.streamChannels), samples,
                      static_cast<ALsizei>(frames * s.streamChannels * sizeof(int16_t)), s.streamRate);
         alSourceQueueBuffers(s.source, 1, &buf);
@@ -279,6 +384,9 @@ public:
             frames -= n;
         }
     }
+
+    void SetReverb(const ReverbSettings* room) override { reverb_.Set(room); }
+    bool reverbAvailable() const override { return reverb_.open(); }
 
     float OutputPeak(int channel) const override {
         if (channel < 0 || channel > 1) return 0;
@@ -354,15 +462,8 @@ private:
                 }
             }
             if (got == 0) break;
-            ALuint buf = 0;
-            if (!s.spare.empty()) {
-                buf = s.spare.back();
-                s.spare.pop_back();
-            } else {
-                alGetError();
-                alGenBuffers(1, &buf);
-                if (alGetError() != AL_NO_ERROR) break;
-            }
+            ALuint buf = TakeBuffer(s);
+            if (!buf) break;
             alBufferData(buf, FormatOf(s.streamChannels), chunkScratch_.data(),
                          static_cast<ALsizei>(got * s.streamChannels * sizeof(int16_t)), s.streamRate);
             alSourceQueueBuffers(s.source, 1, &buf);
@@ -450,6 +551,20 @@ private:
         s.generation = 0;
     }
 
+    // A buffer for the next chunk of a stream: a spare one it played out, else a new one;
+    // 0 when the library has none left.
+    static ALuint TakeBuffer(Slot& s) {
+        if (!s.spare.empty()) {
+            ALuint buf = s.spare.back();
+            s.spare.pop_back();
+            return buf;
+        }
+        ALuint buf = 0;
+        alGetError();
+        alGenBuffers(1, &buf);
+        return alGetError() == AL_NO_ERROR ? buf : 0;
+    }
+
     void Unqueue(Slot& s) {
         ALint processed = 0;
         alGetSourcei(s.source, AL_BUFFERS_PROCESSED, &processed);
@@ -461,7 +576,8 @@ private:
         }
     }
 
-    static void Apply(Slot& s, const VoiceMix& m, bool force) {
+    void Apply(Slot& s, const VoiceMix& m, bool force) {
+        if (force || (m.send > 0) != (s.mix.send > 0)) reverb_.Send(s.source, m.send > 0);
         if (force || m.gain != s.mix.gain) alSourcef(s.source, AL_GAIN, std::max(0.0f, m.gain));
         if (force || m.pitch != s.mix.pitch) alSourcef(s.source, AL_PITCH, std::clamp(m.pitch, 0.01f, 8.0f));
         if (force || m.loop != s.mix.loop) alSourcei(s.source, AL_LOOPING, m.loop && !s.stream && !s.reader ? AL_TRUE : AL_FALSE);
@@ -488,6 +604,7 @@ private:
     std::vector<int16_t> chunkScratch_;
     int peak_[2] = {0, 0};
     bool stealLogged_ = false, loopsLogged_ = false, streamLogged_ = false;
+    RoomReverb reverb_;
 };
 
 // ---------------------------------------------------------------- silent fallback
@@ -510,6 +627,8 @@ public:
     void QueueStream(VoiceHandle, const int16_t*, size_t) override {}
     double StreamQueuedSeconds(VoiceHandle) const override { return 0; }
     void StopAll() override {}
+    void SetReverb(const ReverbSettings*) override {}
+    bool reverbAvailable() const override { return false; }
     void Render(double) override {}
     float OutputPeak(int) const override { return 0; }
 
@@ -569,7 +688,9 @@ std::unique_ptr<AudioDevice> OpenOpenAl(AudioDeviceKind kind, const AudioDeviceO
         if (!dev) return nullptr;  // no sound card: the caller falls back, quietly
     }
     attrs.insert(attrs.end(), {ALC_FREQUENCY, o.sampleRate, ALC_MONO_SOURCES, o.voices + 16, ALC_STEREO_SOURCES, 16,
-                               ALC_HRTF_SOFT, ALC_FALSE, 0});
+                               ALC_HRTF_SOFT, ALC_FALSE});
+    if (alcIsExtensionPresent(dev, "ALC_EXT_EFX")) RoomReverb::AskForSends(attrs);
+    attrs.push_back(0);
     ALCcontext* ctx = alcCreateContext(dev, attrs.data());
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         Log::Warning("audio: OpenAL context could not be created (error 0x%x)", alcGetError(dev));

@@ -17,7 +17,8 @@ namespace eng {
 ENG_REGISTER_COMPONENT(AudioSource, ENG_NO_BASE, ENG_FIELD(AudioSource, clip), ENG_FIELD(AudioSource, loop),
                        ENG_FIELD(AudioSource, mute), ENG_FIELD(AudioSource, playOnAwake), ENG_FIELD(AudioSource, volume),
                        ENG_FIELD(AudioSource, pitch), ENG_FIELD(AudioSource, spatialBlend),
-                       ENG_FIELD(AudioSource, minDistance), ENG_FIELD(AudioSource, maxDistance));
+                       ENG_FIELD(AudioSource, minDistance), ENG_FIELD(AudioSource, maxDistance),
+                       ENG_FIELD(AudioSource, reverbSend));
 
 namespace audio_detail {
 // One sound of a source: its clip, where it is, and the device voice that plays it (if any).
@@ -120,7 +121,11 @@ struct AudioSourceMixer {
     }
 
     static VoiceMix MixFor(const AudioSource& s, const Channel& c, bool looped) {
-        return VoiceMix{.gain = s.voice_->gain * c.volumeScale, .pan = s.voice_->pan, .pitch = s.pitch, .loop = looped};
+        return VoiceMix{.gain = s.voice_->gain * c.volumeScale,
+                        .pan = s.voice_->pan,
+                        .pitch = s.pitch,
+                        .send = std::clamp(s.reverbSend, 0.0f, 1.0f),
+                        .loop = looped};
     }
 
     static void Start(AudioSource& s, Channel& c, const std::shared_ptr<AudioClip>& what, double offset, bool looped) {

@@ -36,6 +36,7 @@ public:
     float pitch = 1;
     float spatialBlend = 0;  // 0 = 2D, 1 = 3D
     float minDistance = 1, maxDistance = 50;  // metres: full volume within min, no quieter beyond max
+    float reverbSend = 0;    // 0..1 into the room's reverb (AudioDevice::SetReverb); 0 = dry
 
     void Play();
     void Pause();

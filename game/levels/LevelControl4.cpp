@@ -141,7 +141,7 @@ void LevelControl4::ActiveWindowBox() {
     }
     boxes->SetActive(true);
     if (AudioManager* audio = AudioManager::Instance())
-        audio->PlayVoice(AudioManager::MOVE, AudioType::Variable, nullptr, false, ClipType::Sound);
+        audio->PlayVoice(AudioManager::BOXES_DOWN, AudioType::Variable, nullptr, false, ClipType::Sound);
 }
 
 void LevelControl4::UnsubscribePutDown() {

@@ -149,7 +149,7 @@ void LevelControl5::PutDownLadder() {
     if (!l->GetComponent<eng::Rigidbody>()) {
         auto* body = l->AddComponent<eng::Rigidbody>();
         body->freezeRotation = true;
-        PlaySound(AudioManager::MOVE);  // the hooks let go
+        PlaySound(AudioManager::LADDER_DOWN);  // the hooks let go
     }
     isLadderDown = true;
 }

@@ -1,6 +1,7 @@
 // Audio manager: clips by name, pooled one-shot sources, named sources, mute switches.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "engine/asset/Resources.h"
@@ -333,3 +334,95 @@ TEST_F(AudioTest, SourceOutlivingTheManagerIsDestroyedQuietly) {
 }
 
 }  // namespace
+
+// ---- what the sound table adds: takes, variation, place and room, an object's own sound
+
+class AudioTableTest : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        // the built takes beside the ones made here
+        UseRoots({ROOMLOCK_ASSET_DIR, std::string(ROOMLOCK_BUILD_DIR) + "/assets"});
+        for (const char* name : {"button", "button_2", "button_3", "button_4", "finish", "openGate", "lid", "error"}) AddClip(name, 0.2f);
+        AudioManager::playRecorder = [this](const AudioManager::PlayRecord& r) { heard.push_back(r); };
+    }
+    void TearDown() override {
+        AudioManager::playRecorder = nullptr;
+        AudioTest::TearDown();
+    }
+    std::vector<AudioManager::PlayRecord> heard;
+};
+
+TEST_F(AudioTableTest, AnOftenPlayedSoundNeverRepeatsItselfTwiceInARow) {
+    for (int i = 0; i < 40; i++) {
+        am->PlayVoice(AudioManager::BUTTON, AudioType::Variable, nullptr, false, ClipType::Sound);
+        am->PlayVoice(AudioManager::ERROR, AudioType::Variable, nullptr, false, ClipType::Sound);
+        harness->Frames(15);
+    }
+    std::set<std::string> takes;
+    const AudioManager::PlayRecord* lastButton = nullptr;
+    const AudioManager::PlayRecord* lastError = nullptr;
+    for (const auto& r : heard) {
+        const AudioManager::PlayRecord*& last = r.sound == "button" ? lastButton : lastError;
+        if (r.sound == "button") {
+            takes.insert(r.clip);
+            if (last) {
+                EXPECT_NE(r.clip, last->clip) << "the same take twice in a row";
+            }
+        }
+        if (last) {
+            EXPECT_FALSE(r.clip == last->clip && r.pitch == last->pitch && r.volume == last->volume) << r.sound << " repeated";
+        }
+        EXPECT_GE(r.pitch, 1.0f);  // raised only: never outlasts its clip
+        last = &r;
+    }
+    EXPECT_EQ(takes.size(), 4u) << "every take is heard";
+}
+
+TEST_F(AudioTableTest, ARoomSoundPlaysAtItsObjectInTheRoomAndTheInterfaceFlatAndDry) {
+    eng::GameObject* door = eng::GameObject::Create("Door");
+    door->transform()->SetPosition({2, 0, -3});
+    AudioObject* creak = am->PlayVoice(AudioManager::OPEN_GATE, AudioType::Variable, door, false, ClipType::Sound);
+    AudioObject* done = am->PlayVoice(AudioManager::FINISH, AudioType::Variable, nullptr, false, ClipType::Sound);
+    ASSERT_TRUE(creak && done);
+    EXPECT_FLOAT_EQ(creak->SpatialBlend(), 1);
+    EXPECT_FLOAT_EQ(creak->_audioSource->reverbSend, 1);
+    EXPECT_EQ(glm::length(creak->transform->position() - eng::Vec3(2, 0, -3)), 0.f);
+    EXPECT_FLOAT_EQ(done->SpatialBlend(), 0);
+    EXPECT_FLOAT_EQ(done->_audioSource->reverbSend, 0);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_TRUE(heard[0].placed);
+    EXPECT_EQ(heard[0].actingObject, "Door");
+    EXPECT_FALSE(heard[1].placed);
+    // a source taken again from the pool starts flat and dry, whatever it played before, and
+    // sounds from its new object, not from where the last one was
+    harness->Seconds(1.5f);
+    AudioObject* again = am->PlayVoice(AudioManager::FINISH, AudioType::Variable, nullptr, false, ClipType::Sound);
+    EXPECT_FLOAT_EQ(again->SpatialBlend(), 0);
+    EXPECT_FLOAT_EQ(again->_audioSource->reverbSend, 0);
+    eng::GameObject* lid = eng::GameObject::Create("Lid");
+    lid->transform()->SetPosition({-1, 1, 0});
+    // every free source somewhere else first
+    eng::GameObject* sourceRoot = am->SourcesRoot();
+    harness->Seconds(1.5f);
+    ASSERT_GT(sourceRoot->ChildCount(), 0u);
+    for (size_t i = 0; i < sourceRoot->ChildCount(); i++) sourceRoot->Child(i)->transform()->SetPosition({9, 9, 9});
+    AudioObject* knock = am->PlayVoice(AudioManager::OPEN_GATE, AudioType::Variable, lid, false, ClipType::Sound);
+    EXPECT_LT(glm::length(knock->transform->position() - eng::Vec3(-1, 1, 0)), 1e-5f);
+}
+
+TEST_F(AudioTableTest, AnObjectAnswersAGenericSoundWithItsOwnAndAMissingOneFallsBack) {
+    eng::GameObject* box = eng::GameObject::Create("gaizi");
+    eng::GameObject* hinge = eng::GameObject::Create("hinge", box->transform());
+    eng::GameObject* door = eng::GameObject::Create("door");
+    am->PlayVoice(AudioManager::OPEN_GATE, AudioType::Variable, hinge, false, ClipType::Sound);  // inside the lid
+    am->PlayVoice(AudioManager::OPEN_GATE, AudioType::Variable, door, false, ClipType::Sound);
+    am->PlayVoice("nameless", AudioType::Variable, nullptr, false, ClipType::Sound);  // not in the table
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].played, "lid");
+    EXPECT_EQ(heard[0].clip.rfind("lid", 0), 0u);
+    EXPECT_EQ(heard[1].played, "openGate");
+    EXPECT_EQ(heard[2].played, "nameless");
+    EXPECT_EQ(heard[2].clip, "");  // no clip, and the pool goes on
+    EXPECT_EQ(InUseCount(), 3u);
+}

@@ -25,6 +25,9 @@ private:
     uint64_t state;
 };
 
+// The seed of one take of a recipe: take 0 keeps the recipe's own seed.
+inline uint64_t TakeSeed(uint64_t seed, int take) { return seed + 7919ull * uint64_t(take); }
+
 int Samples(double seconds);
 Buffer Silence(double seconds);
 // Adds src into dst starting at a time, growing dst when src runs past its end.

@@ -42,6 +42,98 @@ Level Measure(const Audio& audio) {
     return level;
 }
 
+namespace {
+
+// The two K-weighting stages (a shelf for the head, a high-pass for the ear), designed for
+// any rate by the bilinear transform of the reference filters.
+struct KWeighting {
+    double b[2][3], a[2][3];
+    double z[2][2] = {{0, 0}, {0, 0}};
+    explicit KWeighting(int rate) {
+        const double pi = 3.14159265358979323846;
+        double k = std::tan(pi * 1681.974450955533 / rate), q = 0.7071752369554196;
+        double vh = std::pow(10.0, 3.999843853973347 / 20.0), vb = std::pow(vh, 0.4996667741545416);
+        double a0 = 1 + k / q + k * k;
+        b[0][0] = (vh + vb * k / q + k * k) / a0;
+        b[0][1] = 2 * (k * k - vh) / a0;
+        b[0][2] = (vh - vb * k / q + k * k) / a0;
+        a[0][1] = 2 * (k * k - 1) / a0;
+        a[0][2] = (1 - k / q + k * k) / a0;
+        k = std::tan(pi * 38.13547087602444 / rate);
+        q = 0.5003270373238773;
+        a0 = 1 + k / q + k * k;
+        b[1][0] = 1;
+        b[1][1] = -2;
+        b[1][2] = 1;
+        a[1][1] = 2 * (k * k - 1) / a0;
+        a[1][2] = (1 - k / q + k * k) / a0;
+    }
+    double Process(double x) {
+        for (int s = 0; s < 2; ++s) {
+            double y = b[s][0] * x + z[s][0];
+            z[s][0] = b[s][1] * x - a[s][1] * y + z[s][1];
+            z[s][1] = b[s][2] * x - a[s][2] * y;
+            x = y;
+        }
+        return x;
+    }
+};
+
+template <class SampleAt>
+float Integrated(size_t frames, int channels, int rate, SampleAt at) {
+    if (frames == 0 || channels < 1 || rate < 1000) return -120.f;
+    const size_t ch = size_t(channels);
+    // squared K-weighted signal summed over the channels (all weigh 1: mono and stereo)
+    std::vector<double> power(frames, 0.0);
+    for (size_t c = 0; c < ch; ++c) {
+        KWeighting k(rate);
+        for (size_t i = 0; i < frames; ++i) {
+            double y = k.Process(at(i * ch + c));
+            power[i] += y * y;
+        }
+    }
+    const size_t block = std::min(frames, size_t(rate * 0.4)), hop = std::max<size_t>(1, size_t(rate * 0.1));
+    std::vector<double> blocks;
+    for (size_t start = 0; start + block <= frames; start += hop) {
+        double sum = 0;
+        for (size_t i = start; i < start + block; ++i) sum += power[i];
+        blocks.push_back(sum / double(block));
+    }
+    auto lufs = [](double meanSquare) { return -0.691 + 10.0 * std::log10(std::max(meanSquare, 1e-20)); };
+    auto gatedMean = [&](double gateLufs) {
+        double sum = 0;
+        size_t n = 0;
+        for (double p : blocks)
+            if (lufs(p) > gateLufs) sum += p, ++n;
+        return n ? sum / double(n) : 0.0;
+    };
+    double absolute = gatedMean(-70.0);
+    if (absolute <= 0) return -120.f;
+    double relative = gatedMean(lufs(absolute) - 10.0);
+    return relative > 0 ? float(lufs(relative)) : -120.f;
+}
+
+}  // namespace
+
+float IntegratedLufs(const Audio& audio) {
+    return Integrated(audio.Frames(), audio.channels, audio.rate, [&](size_t i) { return double(audio.samples[i]); });
+}
+
+float IntegratedLufs(const std::vector<int16_t>& interleaved, int channels, int rate) {
+    size_t frames = channels > 0 ? interleaved.size() / size_t(channels) : 0;
+    return Integrated(frames, channels, rate, [&](size_t i) { return double(interleaved[i]) / 32768.0; });
+}
+
+void NormaliseIntegrated(Audio& audio, float targetLufs, float ceilingDb, float maxLimitDb) {
+    float lufs = IntegratedLufs(audio);
+    if (lufs <= -119.f) return;
+    Level level = Measure(audio);
+    float gainDb = std::min(targetLufs - lufs, ceilingDb - level.peakDb + maxLimitDb);
+    float gain = FromDb(gainDb);
+    for (float& x : audio.samples) x *= gain;
+    Limit(audio, FromDb(ceilingDb));
+}
+
 void Limit(Audio& audio, float ceiling) {
     const size_t frames = audio.Frames(), ch = size_t(std::max(audio.channels, 1));
     if (frames == 0) return;

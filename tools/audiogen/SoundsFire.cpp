@@ -6,8 +6,8 @@
 
 namespace audiogen {
 
-Buffer MakeFire() {
-    Rng rng(401);
+Buffer MakeFire(int take) {
+    Rng rng(TakeSeed(401, take));
     const double loop = 10.0, fade = 1.0;
     const size_t n = size_t(Samples(loop)), nf = size_t(Samples(fade));
     // continuous layers (roar and hiss) run past the end and are crossfaded into the start

@@ -20,19 +20,25 @@ static Buffer Marimba(float f, double seconds, float t60) {
     return Strike({{f, t60, 1.f}, {f * 3.99f, t60 * 0.3f, 0.35f}, {f * 9.9f, t60 * 0.12f, 0.1f}}, seconds, 0.0015f);
 }
 
-Buffer MakeButton() {
-    Rng rng(101);
+Buffer MakeButton(int take) {
+    Rng rng(TakeSeed(101, take));
     Buffer out = Silence(0.13);
-    // press: plastic cap hitting its stop, then the lighter release click
-    MixInto(out, Strike({{2650, 0.022f, 1.f}, {4150, 0.016f, 0.6f}, {6350, 0.01f, 0.3f}, {1250, 0.03f, 0.35f}}, 0.06), 0.0);
+    // press: plastic cap hitting its stop, then the lighter release click; each take a key of
+    // its own (a few per cent of pitch, a different release time)
+    const float p = take == 0 ? 1.f : 1.f + rng.Range(-0.06f, 0.06f);
+    MixInto(out, Strike(Detune({{2650 * p, 0.022f, 1.f}, {4150 * p, 0.016f, 0.6f}, {6350 * p, 0.01f, 0.3f}, {1250 * p, 0.03f, 0.35f}},
+                               take == 0 ? 0.f : 0.02f, rng),
+                        0.06),
+            0.0);
     MixInto(out, NoiseBurst(rng, 0.02, Filter::Highpass, 2500, 0.7f, 0.0002f, 0.006f), 0.0, 0.5f);
-    MixInto(out, Thump(260, 170, 0.01f, 0.05, 0.03f), 0.0, 0.3f);
-    MixInto(out, Strike({{3100, 0.014f, 1.f}, {4900, 0.01f, 0.5f}}, 0.04), 0.062, 0.35f);
+    MixInto(out, Thump(260 * p, 170, 0.01f, 0.05, 0.03f), 0.0, 0.3f);
+    const double release = take == 0 ? 0.062 : 0.05 + 0.025 * rng.Uniform();
+    MixInto(out, Strike({{3100 * p, 0.014f, 1.f}, {4900 * p, 0.01f, 0.5f}}, 0.04), release, 0.35f);
     return out;
 }
 
-Buffer MakeError() {
-    Rng rng(102);
+Buffer MakeError(int take) {
+    Rng rng(TakeSeed(102, take));
     Buffer out = Silence(0.5);
     // two short rasping buzzes: a detuned pair of saws through a nasal band
     for (int k = 0; k < 2; ++k) {
@@ -53,8 +59,8 @@ Buffer MakeError() {
     return out;
 }
 
-Buffer MakeGet() {
-    Rng rng(103);
+Buffer MakeGet(int take) {
+    Rng rng(TakeSeed(103, take));
     Buffer out = Silence(1.3);
     // a quick grab (cloth and a soft knock) followed by a bright rising pair of bells
     MixInto(out, NoiseBurst(rng, 0.12, Filter::Bandpass, 2200, 0.8f, 0.02f, 0.09f), 0.0, 0.25f);
@@ -67,8 +73,8 @@ Buffer MakeGet() {
     return out;
 }
 
-Buffer MakeUse() {
-    Rng rng(104);
+Buffer MakeUse(int take) {
+    Rng rng(TakeSeed(104, take));
     Buffer out = Silence(0.6);
     // the prop swishes into place, engages with a clack, and settles with a small rattle
     Buffer swish = WhiteNoise(0.14, rng);
@@ -84,8 +90,8 @@ Buffer MakeUse() {
     return out;
 }
 
-Buffer MakeFinish() {
-    Rng rng(105);
+Buffer MakeFinish(int take) {
+    Rng rng(TakeSeed(105, take));
     Buffer out = Silence(2.8);
     // rising C major arpeggio on marimba, then a ringing chord of soft FM bells with sparkle
     const int arp[] = {72, 76, 79, 84};

@@ -31,8 +31,8 @@ static Curve Wobble(Rng& rng, double seconds, float rate) {
     };
 }
 
-Buffer MakeLazha() {
-    Rng rng(301);
+Buffer MakeLazha(int take) {
+    Rng rng(TakeSeed(301, take));
     Buffer out = Silence(1.25);
     // the lever is pulled against its spring, slams home with a heavy metal clack and an arc,
     // and the room's power comes on with a short mains hum
@@ -54,8 +54,8 @@ Buffer MakeLazha() {
     return out;
 }
 
-Buffer MakeLashuizha() {
-    Rng rng(302);
+Buffer MakeLashuizha(int take) {
+    Rng rng(TakeSeed(302, take));
     Buffer out = Silence(3.7);
     // the valve wheel squeals round, the gate clunks open, water rushes out with bubbles
     Buffer squeal = StickSlip(rng, 0.6, [](float t) { return 70.f + 40.f * std::sin(PI * t / 0.6f); }, 0.05f,
@@ -85,8 +85,8 @@ Buffer MakeLashuizha() {
     return out;
 }
 
-Buffer MakeDianju() {
-    Rng rng(303);
+Buffer MakeDianju(int take) {
+    Rng rng(TakeSeed(303, take));
     Buffer out = Silence(3.1);
     // the chainsaw spins up, bites into the wood (pitch drops under load, chips fly), spins down
     const double len = 3.05;
@@ -116,8 +116,8 @@ Buffer MakeDianju() {
     return out;
 }
 
-Buffer MakeDianzuan() {
-    Rng rng(304);
+Buffer MakeDianzuan(int take) {
+    Rng rng(TakeSeed(304, take));
     Buffer out = Silence(1.95);
     // cordless drill: motor whine with gear harmonics, spin-up, biting the screw, spin-down
     const double len = 1.9;
@@ -160,8 +160,8 @@ static Buffer TypeKey(Rng& rng, bool space) {
     return k;
 }
 
-Buffer MakeDaziji() {
-    Rng rng(305);
+Buffer MakeDaziji(int take) {
+    Rng rng(TakeSeed(305, take));
     Buffer out = Silence(2.6);
     // words of three to seven letters with a space between, at a brisk irregular pace
     double t = 0.0;

@@ -1,4 +1,5 @@
 // The room: footsteps, sliding tiles, doors, a drawer, the combination wheel.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/audiogen/SoundKit.h"
@@ -19,8 +20,8 @@ static Buffer Footstep(Rng& rng, float weight) {
     return s;
 }
 
-Buffer MakeStep() {
-    Rng rng(201);
+Buffer MakeStep(int take) {
+    Rng rng(TakeSeed(201, take));
     Buffer out = Silence(0.85);
     MixInto(out, Footstep(rng, 1.f), 0.02);
     MixInto(out, Footstep(rng, 0.9f), 0.40, 0.85f);
@@ -30,8 +31,8 @@ Buffer MakeStep() {
     return out;
 }
 
-Buffer MakeMove() {
-    Rng rng(202);
+Buffer MakeMove(int take) {
+    Rng rng(TakeSeed(202, take));
     Buffer out = Silence(0.48);
     // a tile dragged across its frame: rough band of friction, then it knocks into place
     Buffer slide = WhiteNoise(0.32, rng);
@@ -58,8 +59,8 @@ static Buffer Latch(Rng& rng, float pitch) {
     return s;
 }
 
-Buffer MakeOpenGate() {
-    Rng rng(203);
+Buffer MakeOpenGate(int take) {
+    Rng rng(TakeSeed(203, take));
     Buffer out = Silence(1.25);
     MixInto(out, Latch(rng, 1.f), 0.0, 0.7f);
     MixInto(out, Latch(rng, 1.12f), 0.09, 0.9f);
@@ -75,8 +76,8 @@ Buffer MakeOpenGate() {
     return out;
 }
 
-Buffer MakeCloseDoor() {
-    Rng rng(204);
+Buffer MakeCloseDoor(int take) {
+    Rng rng(TakeSeed(204, take));
     Buffer out = Silence(1.05);
     // the slab swings in, hits the frame (low boom of the panel), the bolt snaps, the frame rattles
     Buffer air = WhiteNoise(0.3, rng);
@@ -93,8 +94,8 @@ Buffer MakeCloseDoor() {
     return out;
 }
 
-Buffer MakeOpenChouTi() {
-    Rng rng(205);
+Buffer MakeOpenChouTi(int take) {
+    Rng rng(TakeSeed(205, take));
     Buffer out = Silence(0.8);
     // wooden runners grinding for half a second, contents shuffling, then the drawer's stop
     Buffer rub = WhiteNoise(0.5, rng);
@@ -118,17 +119,20 @@ Buffer MakeOpenChouTi() {
     return out;
 }
 
-Buffer MakePhysPassLock() {
-    Rng rng(206);
-    Buffer out = Silence(0.26);
-    // a brass wheel turning past three detents; the last one seats with a firmer click
-    const double times[] = {0.0, 0.038, 0.079};
-    const float amps[] = {0.45f, 0.55f, 1.f};
-    for (int i = 0; i < 3; ++i) {
-        MixInto(out, Strike(Detune(MetalModes(3150, 0.03f), 0.03f, rng), 0.1, 0.0001f), times[i], amps[i] * 0.6f);
-        MixInto(out, NoiseBurst(rng, 0.012, Filter::Highpass, 4000, 0.8f, 0.0001f, 0.004f), times[i], amps[i] * 0.5f);
-    }
-    MixInto(out, Strike({{640, 0.06f, 1.f}, {1480, 0.045f, 0.5f}}, 0.12, 0.0004f), 0.079, 0.35f);
+Buffer MakePhysPassLock(int take) {
+    Rng rng(TakeSeed(206, take));
+    Buffer out = Silence(0.16);
+    // one digit of a brass code wheel: the spring pawl rides up the detent (a faint tick) and
+    // drops into the next notch (the click), both ringing the small wheel and the lock body
+    const float lift = 0.012f + 0.006f * rng.Uniform();
+    Buffer pawl = ImpulseTrain(rng, 0.16, {0.f, lift}, {0.3f, 1.f});
+    std::vector<Mode> wheel = Detune(ObjectModes(Material::Metal, 0.035f), 0.03f, rng);
+    for (Mode& m : wheel) m.t60 = std::min(m.t60, 0.05f);  // held by the finger: damped
+    MixInto(out, ModalFilter(pawl, wheel), 0.0, 0.5f);
+    std::vector<Mode> body = ObjectModes(Material::Metal, 0.12f);
+    for (Mode& m : body) m.t60 = std::min(m.t60, 0.08f);
+    MixInto(out, ModalFilter(pawl, body), 0.0, 0.3f);
+    MixInto(out, NoiseBurst(rng, 0.012, Filter::Highpass, 4000, 0.8f, 0.0001f, 0.004f), lift, 0.25f);
     return out;
 }
 

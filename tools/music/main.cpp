@@ -1,6 +1,6 @@
 // music: turns a score into a Standard MIDI File, and a rendering of it into a seamless loop.
 //   music compose <score.json> <out.mid>
-//   music loop <score.json> <rendered.wav> <out.wav> [loudness dB, default -20]
+//   music loop <score.json> <rendered.wav> <out.wav> [integrated loudness LUFS, default -20]
 // The loop step folds whatever rang past the loop end (releases, reverb) back onto the
 // start, which is what the start sounds like when the piece comes round again.
 #include <algorithm>
@@ -45,7 +45,7 @@ int Loop(const std::string& scorePath, const std::string& in, const std::string&
     // the seam like any other moment of the piece
     audiogen::Audio ring = *audio;
     for (int k = 0; k < 2; ++k) ring.samples.insert(ring.samples.end(), s.begin(), s.end());
-    audiogen::Normalise(ring, loudnessDb, -1.f, 3.f);
+    audiogen::NormaliseIntegrated(ring, loudnessDb, -1.5f, 3.f);
     std::copy(ring.samples.begin() + std::ptrdiff_t(s.size()), ring.samples.begin() + std::ptrdiff_t(2 * s.size()), s.begin());
     auto level = audiogen::Measure(*audio);
     std::printf("%s: %.2f s, rms %.1f dB, peak %.1f dB\n", piece->name.c_str(), audio->Seconds(), level.rmsDb, level.peakDb);
