@@ -13,7 +13,7 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
   CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DROOMLOCK_FUZZ=ON -DROOMLOCK_TESTS=OFF -DROOMLOCK_BENCH=OFF -DROOMLOCK_WERROR=OFF > /dev/null
 fi
-targets=(fuzz_scene fuzz_table fuzz_image fuzz_audio fuzz_mesh fuzz_replay)
+targets=(fuzz_scene fuzz_table fuzz_image fuzz_audio fuzz_mesh fuzz_replay fuzz_font)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 seed() {  # seed <target> <find args...>
@@ -29,6 +29,15 @@ seed fuzz_image "$root/assets" "$gen/Icons" "$gen/Atlases" -name '*.png'
 seed fuzz_audio "$gen/Voices" "$root/tests/fixtures" -name '*.ogg' -o -name '*.wav'
 seed fuzz_mesh "$gen/Models" -name '*.rlmesh'
 seed fuzz_replay "$root/assets/Replays" -name '*.replay'
+# Our font subsets are 0.4 MB each: seed with them whole and with their first kilobytes.
+mkdir -p "$build/corpus/fuzz_font"
+if [[ -z "$(ls -A "$build/corpus/fuzz_font")" ]]; then
+  for f in "$gen"/Fonts/*.otf "$root"/tests/fixtures/*/*.ttf; do
+    [[ -f "$f" ]] || continue
+    cp "$f" "$build/corpus/fuzz_font/$(basename "$f")"
+    head -c 4096 "$f" > "$build/corpus/fuzz_font/$(basename "$f").head"
+  done
+fi
 
 mkdir -p "$build/crashes"
 status=0

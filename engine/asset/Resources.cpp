@@ -1,5 +1,6 @@
 #include "engine/asset/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +20,14 @@ struct Cache {
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Resource>> items;
     std::set<std::pair<std::type_index, std::string>> misses;
     std::vector<std::string> missList;
+    // The last failures (a bounded window) and how many there were in all.
+    std::vector<std::string> failures;
+    size_t failureCount = 0;
+    void Failed(std::string what) {
+        failureCount++;
+        if (failures.size() >= 256) failures.erase(failures.begin());
+        failures.push_back(std::move(what));
+    }
     std::vector<std::string> roots;
     bool rootsSet = false;
     std::vector<std::tuple<std::type_index, std::string, std::function<std::shared_ptr<Resource>(const std::string&)>>> generators;
@@ -56,6 +65,19 @@ void Resources::ClearCache() {
     C().items.clear();
     C().misses.clear();
     C().missList.clear();
+}
+
+size_t Resources::FailureCount() {
+    std::lock_guard lock(C().mutex);
+    return C().failureCount;
+}
+
+std::vector<std::string> Resources::FailuresSince(size_t mark) {
+    std::lock_guard lock(C().mutex);
+    auto& c = C();
+    size_t since = mark < c.failureCount ? c.failureCount - mark : 0;
+    since = std::min(since, c.failures.size());
+    return {c.failures.end() - static_cast<std::ptrdiff_t>(since), c.failures.end()};
 }
 
 std::vector<std::string> Resources::Misses() {
@@ -110,7 +132,10 @@ std::shared_ptr<Resource> Resources::LoadErased(std::type_index type, const std:
     auto key = std::make_pair(type, path);
     std::lock_guard lock(c.mutex);
     if (auto it = c.items.find(key); it != c.items.end()) return it->second;
-    if (c.misses.count(key)) return nullptr;
+    if (c.misses.count(key)) {
+        c.Failed("'" + path + "'");
+        return nullptr;
+    }
     for (auto& [gt, prefix, gen] : c.generators)
         if (gt == type && path.compare(0, prefix.size(), prefix) == 0)
             if (auto made = gen(path)) {
@@ -124,6 +149,7 @@ std::shared_ptr<Resource> Resources::LoadErased(std::type_index type, const std:
     if (!res) {
         c.misses.insert(key);
         c.missList.push_back(path);
+        c.Failed(file ? "'" + path + "' from " + *file : "'" + path + "'");
         std::string tried;
         for (auto& e : exts) tried += (tried.empty() ? "" : ", ") + e;
         if (!file)

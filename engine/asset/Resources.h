@@ -57,6 +57,11 @@ public:
     static void ClearCache();
     // Paths that were asked for and not found (each reported once).
     static std::vector<std::string> Misses();
+    // Every load that answered null, missing or damaged, counted each time it is asked for (never
+    // cleared): a caller marks the count and later asks what failed since, e.g. while a level
+    // loads. Each entry is "'path'" or "'path' from FILE".
+    static size_t FailureCount();
+    static std::vector<std::string> FailuresSince(size_t mark);
 
     // Reads a whole file; empty optional (and a log line) when it cannot be read.
     static std::optional<std::string> ReadFile(const std::string& file);

@@ -13,7 +13,9 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <mutex>
+#include <set>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -30,6 +32,15 @@ namespace {
 
 enum class Kind { Int = 1, Float = 2, Text = 3 };
 
+// A value written but not (yet) on disk. `deleted` marks a key removed.
+struct Unsaved {
+    Kind kind = Kind::Int;
+    int ival = 0;
+    double fval = 0;
+    std::string sval;
+    bool deleted = false;
+};
+
 struct Store {
     std::recursive_mutex mutex;  // the header asks for the main thread; this keeps a stray caller safe
     std::string dataDirOverride;
@@ -37,7 +48,14 @@ struct Store {
     bool opened = false;  // an open was tried (successful or in memory)
     bool inMemory = false;
     std::string problem;  // what was said to the player about the store, once a run
+    PlayerPrefs::Issue issue = PlayerPrefs::Issue::None;
     int batchDepth = 0;  // open Batch scopes; the outermost one commits
+    // A write the disk refused stays here, read back before the file, for the rest of the run;
+    // every later write tries to save it again. The open batch's writes are kept too, so a
+    // commit that fails loses none of them.
+    std::map<std::string, Unsaved> unsaved;
+    std::map<std::string, Unsaved> batchWrites;
+    bool batchFailed = false;
     std::string file;
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* put = nullptr;
@@ -65,7 +83,8 @@ void CloseDb(Store& s) {
     s.db = nullptr;
 }
 
-enum class OpenResult { Ok, Damaged, Failed };
+// Foreign: another program's database, which is left exactly as it is.
+enum class OpenResult { Ok, Damaged, Failed, Foreign };
 
 bool IsDamage(int rc) {
     rc &= 0xff;
@@ -80,6 +99,15 @@ bool HasOurLayout(sqlite3* db) {
         if (const unsigned char* name = sqlite3_column_text(st, 1)) columns += std::string(reinterpret_cast<const char*>(name)) + ",";
     sqlite3_finalize(st);
     return columns == "key,kind,ival,fval,sval,";
+}
+
+bool HasForeignTablesOnly(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    const char* sql = "SELECT sum(name = 'prefs'), sum(name <> 'prefs') FROM sqlite_master WHERE type = 'table'";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
+    bool foreign = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 0 && sqlite3_column_int(st, 1) > 0;
+    sqlite3_finalize(st);
+    return foreign;
 }
 
 // Opens `file` (":memory:" too) and prepares everything. Damaged: the file is not a sound
@@ -121,6 +149,12 @@ OpenResult OpenAt(Store& s, const std::string& file, std::string& why) {
     auto exec = [&](const char* sql) { return sqlite3_exec(s.db, sql, nullptr, nullptr, nullptr); };
     if (file != ":memory:" && (rc = exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail("journal mode", rc);
     if ((rc = exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail("synchronous", rc);
+    // Another program's database keeps its own tables and no "prefs": leave it as it is.
+    if (file != ":memory:" && HasForeignTablesOnly(s.db)) {
+        why = "the file is another program's database";
+        CloseDb(s);
+        return OpenResult::Foreign;
+    }
     rc = exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT)");
     if (rc != SQLITE_OK) return fail("create table", rc);
     // A "prefs" table of another shape (another program's, an older layout) cannot be used: it is
@@ -158,7 +192,8 @@ std::string Timestamp() {
 }
 
 // Moves the store file and its WAL companions aside; false when the main file stays in the way.
-bool MoveAside(const std::string& file) {
+// `movedTo` is where it went.
+bool MoveAside(const std::string& file, std::string* movedTo = nullptr) {
     std::string suffix = ".corrupt-" + Timestamp();
     std::error_code ec;
     std::string target = file + suffix;
@@ -169,6 +204,7 @@ bool MoveAside(const std::string& file) {
         return false;
     }
     Log::Error("preferences: the damaged store was moved to '%s'; starting a fresh one", target.c_str());
+    if (movedTo) *movedTo = target;
     for (const char* side : {"-wal", "-shm"}) {
         std::error_code e2;
         if (fs::exists(file + side, e2)) fs::rename(file + side, target + side, e2);
@@ -177,10 +213,11 @@ bool MoveAside(const std::string& file) {
 }
 
 // Said once to the player (stderr, and the game shows StorageProblem) as well as logged.
-void Speak(Store& s, const std::string& text) {
+void Speak(Store& s, const std::string& text, PlayerPrefs::Issue issue) {
     Log::Error("preferences: %s", text.c_str());
     if (s.problem.empty()) {
         s.problem = text;
+        s.issue = issue;
         std::fprintf(stderr, "roomlock: %s\n", text.c_str());
     }
 }
@@ -213,13 +250,68 @@ bool CopyDiskStore(Store& s, const std::string& file) {
     return ok;
 }
 
-void InMemory(Store& s, const std::string& why) {
+void InMemory(Store& s, const std::string& why, PlayerPrefs::Issue issue = PlayerPrefs::Issue::CannotWrite) {
     std::string ignored;
     s.inMemory = OpenAt(s, ":memory:", ignored) == OpenResult::Ok;
     if (s.inMemory && CopyDiskStore(s, s.file))
-        Speak(s, why + "; your progress is shown but nothing new can be saved until the folder can be written");
+        Speak(s, why + "; your progress is shown but nothing new can be saved until the folder can be written", issue);
     else
-        Speak(s, why + "; this run keeps its settings in memory and they will not be saved");
+        Speak(s, why + "; this run keeps its settings in memory and they will not be saved", issue);
+}
+
+// Copies every row that still reads from a damaged store into the fresh one: rows are found
+// through the table and through its key index (a bad page loses one path, rarely both), then
+// read one by one, so one damaged page costs only the rows on it.
+int Salvage(Store& s, const std::string& damaged, int& found) {
+    found = 0;
+    sqlite3* old = nullptr;
+    std::string uri = "file:" + damaged + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &old, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK || !HasOurLayout(old)) {
+        sqlite3_close_v2(old);
+        return 0;
+    }
+    std::set<sqlite3_int64> rows;
+    for (const char* sql : {"SELECT rowid FROM prefs NOT INDEXED", "SELECT rowid FROM prefs INDEXED BY sqlite_autoindex_prefs_1 ORDER BY key",
+                            "SELECT rowid FROM prefs NOT INDEXED ORDER BY rowid DESC"}) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(old, sql, -1, &st, nullptr) != SQLITE_OK) continue;
+        while (sqlite3_step(st) == SQLITE_ROW) rows.insert(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+    }
+    found = static_cast<int>(rows.size());
+    int copied = 0;
+    sqlite3_stmt* read = nullptr;
+    if (sqlite3_prepare_v2(old, "SELECT key, kind, ival, fval, sval FROM prefs WHERE rowid = ?1", -1, &read, nullptr) == SQLITE_OK) {
+        sqlite3_exec(s.db, "BEGIN", nullptr, nullptr, nullptr);
+        for (sqlite3_int64 row : rows) {
+            sqlite3_bind_int64(read, 1, row);
+            if (sqlite3_step(read) == SQLITE_ROW && sqlite3_column_type(read, 0) == SQLITE_TEXT) {
+                for (int c = 0; c < 5; c++) sqlite3_bind_value(s.put, c + 1, sqlite3_column_value(read, c));
+                if (sqlite3_step(s.put) == SQLITE_DONE) copied++;
+                sqlite3_reset(s.put);
+                sqlite3_clear_bindings(s.put);
+            }
+            sqlite3_reset(read);
+        }
+        sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(read);
+    sqlite3_close_v2(old);
+    return copied;
+}
+
+// A fresh store replaces a damaged or foreign file: keep what reads and tell the player once.
+void StartOverFrom(Store& s, const std::string& aside, const std::string& why) {
+    int found = 0;
+    int copied = Salvage(s, aside, found);
+    if (copied > 0)
+        Speak(s, "your saved progress was damaged (" + why + "); " + std::to_string(copied) + " of its " +
+                     std::to_string(found) + " entries were recovered, and the damaged file is kept as '" + aside + "'",
+              PlayerPrefs::Issue::Salvaged);
+    else
+        Speak(s, "your saved progress could not be read (" + why + "); the game starts afresh, and the old file is kept as '" +
+                     aside + "'",
+              PlayerPrefs::Issue::StartedAfresh);
 }
 
 void InstallResetHook() {
@@ -237,10 +329,18 @@ void OpenFile(Store& s) {
     OpenResult r = OpenAt(s, s.file, why);
     if (r == OpenResult::Ok) return;
     Log::Error("preferences: cannot open the store '%s': %s", s.file.c_str(), why.c_str());
+    if (r == OpenResult::Foreign) {
+        InMemory(s, "'" + s.file + "' is another program's database, which the game leaves alone", PlayerPrefs::Issue::Foreign);
+        return;
+    }
     std::error_code ec;
-    if (r == OpenResult::Damaged && fs::exists(s.file, ec) && MoveAside(s.file)) {
+    std::string aside;
+    if (r == OpenResult::Damaged && fs::exists(s.file, ec) && MoveAside(s.file, &aside)) {
         r = OpenAt(s, s.file, why);
-        if (r == OpenResult::Ok) return;
+        if (r == OpenResult::Ok) {
+            StartOverFrom(s, aside, why);
+            return;
+        }
         Log::Error("preferences: cannot start a fresh store at '%s': %s", s.file.c_str(), why.c_str());
     }
     InMemory(s, "no usable store at '" + s.file + "'");
@@ -273,7 +373,11 @@ Store* Recover(Store& s) {
     } else {
         std::error_code ec;
         std::string why;
-        if (fs::exists(s.file, ec) && MoveAside(s.file) && OpenAt(s, s.file, why) == OpenResult::Ok) return &s;
+        std::string aside;
+        if (fs::exists(s.file, ec) && MoveAside(s.file, &aside) && OpenAt(s, s.file, why) == OpenResult::Ok) {
+            StartOverFrom(s, aside, "it went bad while the game ran");
+            return &s;
+        }
         InMemory(s, "no usable store at '" + s.file + "'");
     }
     return s.db ? &s : nullptr;
@@ -295,8 +399,10 @@ int Run(sqlite3_stmt* Store::*which, const std::string& key, const Bind& bind, c
         if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
         if (attempt == 0 && IsDamage(rc) && (s = Recover(*s))) continue;
         if (int base = rc & 0xff; !s->inMemory && (base == SQLITE_FULL || base == SQLITE_READONLY || base == SQLITE_IOERR))
-            Speak(*s, base == SQLITE_FULL ? "the disk holding your progress is full; new progress is not being saved"
-                                          : "your progress cannot be written to '" + s->file + "'; new progress is not being saved");
+            Speak(*s,
+                  base == SQLITE_FULL ? "the disk holding your progress is full; new progress is not being saved"
+                                      : "your progress cannot be written to '" + s->file + "'; new progress is not being saved",
+                  base == SQLITE_FULL ? PlayerPrefs::Issue::DiskFull : PlayerPrefs::Issue::CannotWrite);
         Log::Error("preferences: '%s' failed on '%s': %s", key.c_str(), s && s->inMemory ? ":memory:" : S().file.c_str(),
                    s ? sqlite3_errmsg(s->db) : sqlite3_errstr(rc));
         return rc;
@@ -314,18 +420,85 @@ void Committed(const Store& s) {
     if (s.db && !s.inMemory && s.batchDepth == 0) SavedData::Written();
 }
 
-void Put(const std::string& key, Kind kind, int ival, double fval, const std::string* sval) {
+bool Succeeded(int rc) { return rc == SQLITE_DONE || rc == SQLITE_ROW; }
+
+// One write or removal through the prepared statements; answers the step's result.
+int Apply(const std::string& key, const Unsaved& v) {
+    if (v.deleted) return Run(&Store::del, key, [&](sqlite3_stmt* st) { BindKey(st, key); }, NoRow);
+    return Run(&Store::put, key,
+               [&](sqlite3_stmt* st) {
+                   BindKey(st, key);
+                   sqlite3_bind_int(st, 2, static_cast<int>(v.kind));
+                   if (v.kind == Kind::Int) sqlite3_bind_int(st, 3, v.ival);
+                   if (v.kind == Kind::Float) sqlite3_bind_double(st, 4, v.fval);
+                   if (v.kind == Kind::Text)
+                       sqlite3_bind_text(st, 5, v.sval.data(), static_cast<int>(v.sval.size()), SQLITE_TRANSIENT);
+               },
+               NoRow);
+}
+
+void SayNotSaved(Store& s, int rc) {
+    int base = rc & 0xff;
+    if (s.inMemory) return;
+    Speak(s,
+          base == SQLITE_FULL ? "the disk holding your progress is full; new progress is not being saved"
+                              : "your progress cannot be written to '" + s.file + "'; new progress is not being saved",
+          base == SQLITE_FULL ? PlayerPrefs::Issue::DiskFull : PlayerPrefs::Issue::CannotWrite);
+}
+
+// Tries to write every unsaved value in one transaction; they stay unsaved if it fails.
+void SaveUnsaved(Store& s) {
+    if (s.unsaved.empty() || !s.db || s.batchDepth > 0) return;
+    auto exec = [&](const char* sql) { return sqlite3_exec(s.db, sql, nullptr, nullptr, nullptr); };
+    int rc = exec("BEGIN IMMEDIATE");
+    for (auto it = s.unsaved.begin(); rc == SQLITE_OK && it != s.unsaved.end(); ++it)
+        if (!Succeeded(Apply(it->first, it->second))) rc = SQLITE_FULL;
+    if (rc == SQLITE_OK) rc = exec("COMMIT");
+    if (rc != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(s.db)) exec("ROLLBACK");
+        Log::Error("preferences: %zu unsaved values still cannot be written: %s", s.unsaved.size(), sqlite3_errmsg(s.db));
+        return;
+    }
+    Log::Info("preferences: %zu values the disk refused earlier are saved now", s.unsaved.size());
+    s.unsaved.clear();
+    Committed(s);
+}
+
+void Write(const std::string& key, const Unsaved& v) {
     std::lock_guard lock(S().mutex);
-    Run(&Store::put, key,
-        [&](sqlite3_stmt* st) {
-            BindKey(st, key);
-            sqlite3_bind_int(st, 2, static_cast<int>(kind));
-            if (kind == Kind::Int) sqlite3_bind_int(st, 3, ival);
-            if (kind == Kind::Float) sqlite3_bind_double(st, 4, fval);
-            if (sval) sqlite3_bind_text(st, 5, sval->data(), static_cast<int>(sval->size()), SQLITE_TRANSIENT);
-        },
-        NoRow);
-    Committed(S());
+    Store& s = S();
+    if (!Open()) return;
+    if (s.batchDepth > 0) {
+        s.batchWrites[key] = v;
+        if (!Succeeded(Apply(key, v))) s.batchFailed = true;
+        return;
+    }
+    if (!s.unsaved.empty()) {
+        s.unsaved[key] = v;
+        SaveUnsaved(s);
+        return;
+    }
+    if (int rc = Apply(key, v); !Succeeded(rc)) {
+        if (!s.inMemory) s.unsaved[key] = v;
+        return;
+    }
+    Committed(s);
+}
+
+void Put(const std::string& key, Kind kind, int ival, double fval, const std::string* sval) {
+    Unsaved v;
+    v.kind = kind;
+    v.ival = ival;
+    v.fval = fval;
+    if (sval) v.sval = *sval;
+    Write(key, v);
+}
+
+// The value of a key that is not in the file yet: the open batch's, then the unsaved ones.
+const Unsaved* NotOnDisk(const Store& s, const std::string& key) {
+    if (auto it = s.batchWrites.find(key); it != s.batchWrites.end() && s.batchFailed) return &it->second;
+    if (auto it = s.unsaved.find(key); it != s.unsaved.end()) return &it->second;
+    return nullptr;
 }
 
 struct Value {
@@ -337,6 +510,14 @@ struct Value {
 
 // Reads a key; false when it is absent or the store is unusable.
 bool Get(const std::string& key, Value& out) {
+    if (const Unsaved* u = NotOnDisk(S(), key)) {
+        if (u->deleted) return false;
+        out.kind = u->kind;
+        out.i = u->ival;
+        out.f = u->fval;
+        out.text = u->sval;
+        return true;
+    }
     int rc = Run(&Store::get, key, [&](sqlite3_stmt* st) { BindKey(st, key); },
                  [&](sqlite3_stmt* st) {
                      out.kind = static_cast<Kind>(sqlite3_column_int(st, 0));
@@ -362,7 +543,15 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
     std::lock_guard lock(S().mutex);
     Value v;
     if (!Get(key, v)) return defaultValue;
-    if (v.kind == Kind::Int) return static_cast<int>(v.i);
+    if (v.kind == Kind::Int) {
+        if (v.i >= std::numeric_limits<int>::min() && v.i <= std::numeric_limits<int>::max()) return static_cast<int>(v.i);
+        // Only a hand-edited store holds these: the nearest value the game can hold, said once.
+        static std::set<std::string> told;
+        if (told.insert(key).second)
+            Log::Error("preferences: '%s' holds %lld, beyond what the game keeps; read as the nearest limit", key.c_str(),
+                       static_cast<long long>(v.i));
+        return v.i < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    }
     if (v.kind == Kind::Float) return FloatToInt(v.f);
     return defaultValue;
 }
@@ -389,19 +578,24 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) { 
 
 bool PlayerPrefs::HasKey(const std::string& key) {
     std::lock_guard lock(S().mutex);
+    if (const Unsaved* u = NotOnDisk(S(), key)) return !u->deleted;
     return Run(&Store::has, key, [&](sqlite3_stmt* st) { BindKey(st, key); }, NoRow) == SQLITE_ROW;
 }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
-    std::lock_guard lock(S().mutex);
-    Run(&Store::del, key, [&](sqlite3_stmt* st) { BindKey(st, key); }, NoRow);
-    Committed(S());
+    Unsaved removed;
+    removed.deleted = true;
+    Write(key, removed);
 }
 
 void PlayerPrefs::DeleteAll() {
     std::lock_guard lock(S().mutex);
-    Run(&Store::delAll, "(every key)", NoRow, NoRow);
-    Committed(S());
+    Store& s = S();
+    s.unsaved.clear();
+    if (s.batchDepth > 0) {
+        for (auto& [key, v] : s.batchWrites) v.deleted = true;
+    }
+    if (Succeeded(Run(&Store::delAll, "(every key)", NoRow, NoRow))) Committed(s);
 }
 
 void PlayerPrefs::Save() {}
@@ -434,17 +628,48 @@ void ExecBatch(const char* sql) {
 
 PlayerPrefs::Batch::Batch() {
     std::lock_guard lock(S().mutex);
-    if (S().batchDepth++ == 0) ExecBatch("BEGIN IMMEDIATE");
+    Store& s = S();
+    if (s.batchDepth++ == 0) {
+        s.batchWrites.clear();
+        s.batchFailed = false;
+        ExecBatch("BEGIN IMMEDIATE");
+    }
 }
 
 PlayerPrefs::Batch::~Batch() {
     std::lock_guard lock(S().mutex);
     Store& s = S();
     if (s.batchDepth == 0) return;  // the store was closed inside the scope (and committed then)
-    if (--s.batchDepth == 0 && s.db && !sqlite3_get_autocommit(s.db)) {
-        ExecBatch("COMMIT");
-        Committed(s);
+    if (--s.batchDepth > 0) return;
+    int rc = SQLITE_OK;
+    if (s.db && !sqlite3_get_autocommit(s.db)) {
+        rc = s.batchFailed ? SQLITE_FULL : sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            if (!s.batchFailed) rc = sqlite3_extended_errcode(s.db);
+            Log::Error("preferences: saving %zu values together failed on '%s': %s", s.batchWrites.size(), s.file.c_str(),
+                       sqlite3_errmsg(s.db));
+            if (!sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    } else if (s.batchFailed) {
+        rc = SQLITE_FULL;  // the transaction was undone under a failing write
     }
+    if (rc != SQLITE_OK && !s.inMemory) {
+        // Nothing of the batch reached the disk: keep all of it for this run and the next write.
+        for (auto& [key, v] : s.batchWrites) s.unsaved[key] = v;
+        SayNotSaved(s, rc);
+    } else {
+        for (auto& [key, v] : s.batchWrites) s.unsaved.erase(key);
+        if (rc == SQLITE_OK) Committed(s);
+        SaveUnsaved(s);
+    }
+    s.batchWrites.clear();
+    s.batchFailed = false;
+}
+
+PlayerPrefs::Issue PlayerPrefs::StorageIssue() {
+    std::lock_guard lock(S().mutex);
+    Open();
+    return S().issue;
 }
 
 std::string PlayerPrefs::StorageProblem() {
@@ -457,7 +682,17 @@ void PlayerPrefs::Close() {
     std::lock_guard lock(S().mutex);
     Store& s = S();
     s.problem.clear();
+    s.issue = Issue::None;
     if (s.db && !sqlite3_get_autocommit(s.db)) ExecBatch("COMMIT");
+    s.batchDepth = 0;
+    if (!s.unsaved.empty()) {
+        SaveUnsaved(s);
+        if (!s.unsaved.empty())
+            Log::Error("preferences: %zu values could not be saved before the store closed", s.unsaved.size());
+    }
+    s.unsaved.clear();
+    s.batchWrites.clear();
+    s.batchFailed = false;
     s.batchDepth = 0;
     CloseDb(s);
     s.opened = false;

@@ -36,6 +36,9 @@ public:
     // "" while the store works; otherwise what the player should be told, once (the data folder
     // cannot be written or the store cannot be used). Also said on stderr when it happens.
     static std::string StorageProblem();
+    // The kind of what StorageProblem says, for the player's own language.
+    enum class Issue { None, CannotWrite, DiskFull, Salvaged, StartedAfresh, Foreign };
+    static Issue StorageIssue();
 
     // Where the store lives; takes effect on the next access (closes an open store).
     static void SetDataDir(const std::string& dir);

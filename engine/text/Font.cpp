@@ -13,10 +13,13 @@
 #endif
 
 #include "engine/base/Log.h"
+#include "engine/text/FontCheck.h"
 
-// stb_truetype's implementation lives here (the Debian libstb does not export it).
+// stb_truetype's implementation lives here (the Debian libstb does not export it). Its asserts
+// fire on damaged data, which FontCheck refuses before the library reads it.
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
+#define STBTT_assert(x) ((void)0)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb_truetype.h>
@@ -66,11 +69,27 @@ std::shared_ptr<const uint8_t> ReadFontFile(const std::string& file, size_t& siz
 }
 }  // namespace
 
-FontFace::FontFace(std::shared_ptr<const uint8_t> data, int offset, std::string label)
+FontFace::FontFace(std::shared_ptr<const uint8_t> data, size_t size, int offset, std::string label)
     : impl_(std::make_unique<Impl>()), data_(std::move(data)), label_(std::move(label)), id_(gNextFaceId++) {
     if (!data_ || offset < 0) return;
-    ok_ = stbtt_InitFont(&impl_->info, data_.get(), offset) != 0;
-    if (ok_) stbtt_GetFontVMetrics(&impl_->info, &ascent_, &descent_, &lineGap_);
+    FontFaceCheck check = CheckFontFace(data_.get(), size, offset);
+    if (!check.ok) {
+        Log::Error("font: '%s' is damaged (%s); using the next font", label_.c_str(), check.why.c_str());
+        return;
+    }
+    if (!check.why.empty()) Log::Warning("font: '%s': %s", label_.c_str(), check.why.c_str());
+    ok_ = stbtt_InitFont(&impl_->info, const_cast<uint8_t*>(data_.get()), offset) != 0;
+    if (!ok_) return;
+    numGlyphs_ = check.numGlyphs;
+    auto& info = impl_->info;
+    // The library sizes the CFF table as 512 MB; bound its later reads by the real table.
+    if (check.cff) {
+        info.cff.size = static_cast<int>(check.cffLength);
+        if (check.fdSelectOffset) info.fdselect.size = static_cast<int>(check.cffLength - check.fdSelectOffset);
+    }
+    if (!check.kernOk) info.kern = 0;
+    if (!check.gposOk) info.gpos = 0;
+    stbtt_GetFontVMetrics(&info, &ascent_, &descent_, &lineGap_);
     if (ok_ && ascent_ - descent_ <= 0) {
         ascent_ = 880;
         descent_ = -120;
@@ -79,25 +98,33 @@ FontFace::FontFace(std::shared_ptr<const uint8_t> data, int offset, std::string 
 
 FontFace::~FontFace() = default;
 
-int FontFace::FindGlyph(char32_t cp) const { return ok_ ? stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp)) : 0; }
+int FontFace::FindGlyph(char32_t cp) const {
+    if (!ok_ || cp > 0x10FFFF) return 0;
+    int g = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
+    // A character map may name glyphs the face does not have.
+    return g > 0 && g < numGlyphs_ ? g : 0;
+}
 
 float FontFace::ScaleForSize(float pixels) const {
     return ok_ ? stbtt_ScaleForMappingEmToPixels(&impl_->info, pixels) : 0;
 }
 
 int FontFace::Advance(int glyph) const {
-    if (!ok_) return 0;
+    if (!ok_ || glyph < 0 || glyph >= numGlyphs_) return 0;
     int adv = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(&impl_->info, glyph, &adv, &lsb);
     return adv;
 }
 
-int FontFace::Kern(int g1, int g2) const { return ok_ ? stbtt_GetGlyphKernAdvance(&impl_->info, g1, g2) : 0; }
+int FontFace::Kern(int g1, int g2) const {
+    if (!ok_ || g1 < 0 || g2 < 0 || g1 >= numGlyphs_ || g2 >= numGlyphs_) return 0;
+    return stbtt_GetGlyphKernAdvance(&impl_->info, g1, g2);
+}
 
 void FontFace::Rasterize(int glyph, float scale, std::vector<uint8_t>& out, int& w, int& h, int& xoff, int& yoff) const {
     out.clear();
     w = h = xoff = yoff = 0;
-    if (!ok_ || scale <= 0) return;
+    if (!ok_ || scale <= 0 || glyph < 0 || glyph >= numGlyphs_) return;
     int x0, y0, x1, y1;
     stbtt_GetGlyphBitmapBox(&impl_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
     if (x1 <= x0 || y1 <= y0) return;
@@ -124,17 +151,19 @@ std::shared_ptr<Font> Font::LoadFromFile(const std::string& file) {
     auto font = std::make_shared<Font>();
     font->file = file;
     font->data_ = bytes;
-    int n = size >= 12 ? stbtt_GetNumberOfFonts(bytes.get()) : 0;
+    int n = CheckedFaceCount(bytes.get(), size);
     if (n <= 0) {
-        Log::Error("font: '%s' is not a font file stb_truetype can read", file.c_str());
+        Log::Error("font: '%s' is not a font file (or its header is damaged)", file.c_str());
         return nullptr;
     }
     for (int i = 0; i < n; i++) {
-        int offset = stbtt_GetFontOffsetForIndex(bytes.get(), i);
-        font->faces_.push_back(std::make_unique<FontFace>(bytes, offset, file + "#" + std::to_string(i)));
+        int offset = CheckedFaceOffset(bytes.get(), size, i);
+        font->faces_.push_back(std::make_unique<FontFace>(bytes, size, offset, file + "#" + std::to_string(i)));
     }
     if (!font->Face(0)) {
         Log::Error("font: '%s' has no readable face", file.c_str());
+        // Said even with the log off: the text falls back to another font, which a player sees.
+        std::fprintf(stderr, "roomlock: the font '%s' is damaged; text uses the next font\n", file.c_str());
         return nullptr;
     }
     return font;

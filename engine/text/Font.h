@@ -14,7 +14,8 @@ namespace eng {
 
 class FontFace {
 public:
-    FontFace(std::shared_ptr<const uint8_t> data, int offset, std::string label);
+    // `size` is the file's; a face whose tables do not fit in it is refused (ok() false).
+    FontFace(std::shared_ptr<const uint8_t> data, size_t size, int offset, std::string label);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -42,6 +43,7 @@ private:
     std::string label_;
     uint32_t id_;
     bool ok_ = false;
+    int numGlyphs_ = 0;
     int ascent_ = 0, descent_ = 0, lineGap_ = 0;
 };
 

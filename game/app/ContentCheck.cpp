@@ -23,6 +23,7 @@
 #include "engine/serialize/Prefab.h"
 #include "engine/serialize/SceneLayout.h"
 #include "engine/serialize/SceneManager.h"
+#include "game/app/AssetCheck.h"
 #include "game/data/CompositeData.h"
 #include "game/data/DialogData.h"
 #include "game/data/GamePropData.h"
@@ -510,6 +511,7 @@ int ContentCheck::Run() {
     {
         eng::Harness harness;
         Add(errors, CheckTables());
+        Add(errors, AssetCheck::CheckAll());
         Add(errors, CheckLayout());
         std::vector<std::string> prefabs = eng::Resources::List("", eng::Prefab::Extensions());
         for (const std::string& p : prefabs) Add(errors, CheckPrefab(p));

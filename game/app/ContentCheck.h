@@ -6,6 +6,8 @@
 //       "fridge" (field fridge) but there is no object at that path
 //
 //   - tables: the nine game tables and the prop looks load without a fault
+//   - assets: every font, sound, video, texture, mesh, animation and atlas opens and decodes
+//     (AssetCheck)
 //   - prefabs: every prefab is built (under a switched-off holder, so nothing wakes): unknown
 //     components and fields, values of the wrong type, prefabs that do not exist
 //   - panels: a template "UIPanel/<kind>" with its panel component for every panel kind

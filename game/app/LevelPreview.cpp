@@ -112,8 +112,13 @@ void Step() {
                 return Fail("level " + std::to_string(s.options.levelNum) + " did not open within a minute");
             LevelBaseControl* level = manager ? manager->GetCurLevelControl() : nullptr;
             UIManager* ui = UIManager::Instance();
+            bool loading = ui && ui->Check(UIType::LoadingPanel);
+            // The loading panel gives up on a scene that cannot be read and leaves the menu up.
+            if (auto row = LevelDataManager::Instance()->GetLevelDataByLevelNum(s.options.levelNum);
+                row && !loading && LoadingPanel::LastFailedScene() == row->levelScene)
+                return Fail("level " + std::to_string(s.options.levelNum) + " could not be loaded (its scene is damaged; the log says why)");
             // Past the level's first frame (views collected, view 0 shown) and the loading panel gone.
-            if (!level || !level->GetCurLevelObj() || (ui && ui->Check(UIType::LoadingPanel))) return;
+            if (!level || !level->GetCurLevelObj() || loading) return;
             s.stage = Stage::Arranging;
             [[fallthrough]];
         }

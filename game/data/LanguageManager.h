@@ -32,6 +32,11 @@ public:
     static constexpr const char* START = "start";
     static constexpr const char* START_GAME = "start_game";
     static constexpr const char* STORE_NOT_SAVED = "store_not_saved";
+    static constexpr const char* STORE_DISK_FULL = "store_disk_full";
+    static constexpr const char* STORE_SALVAGED = "store_salvaged";
+    static constexpr const char* STORE_STARTED_AFRESH = "store_started_afresh";
+    static constexpr const char* STORE_FOREIGN = "store_foreign";
+    static constexpr const char* LEVEL_FILES_DAMAGED = "level_files_damaged";
     static constexpr const char* UNLOCK = "unlock";
     static constexpr const char* LANGUAGE_DESC = "language_desc";
     static constexpr const char* FEED_BACK = "feed_back";

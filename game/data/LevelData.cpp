@@ -1,5 +1,8 @@
 #include "game/data/LevelData.h"
 
+#include <cmath>
+#include <set>
+
 #include "engine/base/Log.h"
 #include "game/core/TimeTools.h"
 #include "game/data/LevelDataConst.h"
@@ -53,14 +56,33 @@ void LevelData::SetCurMostMemorial(int memorialNum) const {
         PlayerPrefsTool::SetInt(Key(LevelDataConst::LEVEL_MOST_MEMORIAL_NUM, id), memorialNum);
 }
 
+namespace {
+// The longest time the record's text can show: 59 minutes, 59 seconds and 59 sixtieths.
+constexpr float kLongestRecord = 59 * 60 + 59 + 59.5f / 60.0f;
+
+// A stored fastest time as the game can use it: no record (0) for what no run can take (a
+// negative or broken number), the longest time shown for more. Only a hand-edited store holds
+// either; each key is said once.
+float StoredFastest(const std::string& key) {
+    float t = PlayerPrefsTool::GetFloat(key, 0);
+    if (std::isfinite(t) && t >= 0 && t <= kLongestRecord) return t;
+    static std::set<std::string> told;
+    bool broken = !std::isfinite(t) || t < 0;
+    if (told.insert(key).second)
+        eng::Log::Error("level data: '%s' holds an impossible time (%g); read as %s", key.c_str(), static_cast<double>(t),
+                        broken ? "no record" : "59:59:59");
+    return broken ? 0 : kLongestRecord;
+}
+}  // namespace
+
 std::string LevelData::GetMostSpeed() const {
-    float t = PlayerPrefsTool::GetFloat(Key(LevelDataConst::LEVEL_MOST_SPEED, id), 0);
+    float t = StoredFastest(Key(LevelDataConst::LEVEL_MOST_SPEED, id));
     return t == 0 ? "--:--:--" : TimeTools::GetMillionSecondStr(t);
 }
 
 void LevelData::UpdateMostSpeed(float time) const {
     std::string key = Key(LevelDataConst::LEVEL_MOST_SPEED, id);
-    float s = PlayerPrefsTool::GetFloat(key, 0);
+    float s = StoredFastest(key);
     if (time <= s || s == 0) PlayerPrefsTool::SetFloat(key, time);
 }
 

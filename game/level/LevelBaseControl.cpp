@@ -2,6 +2,10 @@
 
 #include "game/level/PlayCues.h"
 
+#include <cstdio>
+#include <set>
+
+#include "engine/asset/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -12,12 +16,14 @@
 #include "game/core/Util.h"
 #include "game/data/DialogDataManager.h"
 #include "game/data/GamePropDatamanager.h"
+#include "game/data/LanguageManager.h"
 #include "game/data/LevelData.h"
 #include "game/level/CameraControl.h"
 #include "game/level/LevelHud.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelObjBase.h"
 #include "game/level/RoomControl.h"
+#include "game/ui/MainUi.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -117,8 +123,39 @@ void LevelBaseControl::Start() {
     for (auto& view : allLevelObjs)
         if (view) view->gameObject->SetActive(false);
     if (!allLevelObjs.empty()) ChangeCurLevelObj(allLevelObjs[0].Get(), CameraMoveEff::None, false);
+    if (LeaveIfContentFailed()) return;
     ShowOpenDialog();
     PlayBgmIn();
+}
+
+namespace {
+constexpr float CONTENT_FAILED_SECONDS = 6;  // the message stays this long before the selection
+}  // namespace
+
+bool LevelBaseControl::LeaveIfContentFailed() {
+    LevelManager* manager = LevelManager::Instance();
+    if (!manager || !manager->loadMarked) return false;
+    manager->loadMarked = false;  // asked once per load
+    std::vector<std::string> failed = eng::Resources::FailuresSince(manager->failuresAtLoad);
+    if (failed.empty()) return false;
+    std::set<std::string> said;
+    int num = curLevelData ? curLevelData->levelNum : 0;
+    for (const std::string& f : failed)
+        if (said.insert(f).second) std::fprintf(stderr, "roomlock: level %d cannot be played: %s could not be loaded\n", num, f.c_str());
+    auto line = std::make_shared<DialogData>();
+    line->languageKey = LanguageManager::LEVEL_FILES_DAMAGED;
+    line->atlasName = "UICommon";
+    line->spriteName = "dialogBg";
+    ShowDialog({line});
+    Invoke(
+        [] {
+            MainUi::RegistOpenHandler([] {
+                if (auto* ui = UIManager::Instance()) ui->CreateUI(UIType::SelectLevelPanel);
+            });
+            if (LevelManager* m = LevelManager::Instance()) m->QuitLevel();
+        },
+        CONTENT_FAILED_SECONDS);
+    return true;
 }
 
 LevelHud* LevelBaseControl::Hud() const { return gamePanel ? gameHud : nullptr; }

@@ -130,6 +130,9 @@ protected:
     std::vector<eng::Ref<LevelObjBase>> allLevelObjs;
 
 private:
+    // A level some of whose files did not load cannot be finished: say so over it and go back
+    // to the selection. True when that happens.
+    bool LeaveIfContentFailed();
     template <class F>
     static std::function<bool(const std::string&)> Answer(F f) {
         if constexpr (std::is_void_v<std::invoke_result_t<F>>) return [f](const std::string&) { f(); return true; };

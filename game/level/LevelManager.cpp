@@ -1,5 +1,7 @@
 #include "game/level/LevelManager.h"
 
+#include "engine/asset/Resources.h"
+
 #include "game/data/LevelData.h"
 #include "game/data/LevelDataManager.h"
 #include "game/level/CameraControl.h"
@@ -26,6 +28,8 @@ void LevelManager::PlayInLevel(std::shared_ptr<LevelData> levelData) {
         return;
     }
     curLeveldata = levelData;
+    failuresAtLoad = eng::Resources::FailureCount();
+    loadMarked = true;
     if (ScenesManager* scenes = ScenesManager::Instance()) scenes->LoadScene(levelData->levelScene);
 }
 

@@ -16,6 +16,9 @@ class LevelManager : public Singleton<LevelManager>, public LevelSession {
 public:
     std::shared_ptr<LevelData> curLeveldata;  // set before the level's scene loads; kept after leaving
     eng::Ref<LevelBaseControl> curLevelControl;
+    // Resource failures counted when the level's load began; what failed since is its fault.
+    size_t failuresAtLoad = 0;
+    bool loadMarked = false;
 
     LevelBaseControl* GetCurLevelControl() const { return curLevelControl.Get(); }
     std::shared_ptr<LevelData> GetCurLevelData() const override { return curLeveldata; }

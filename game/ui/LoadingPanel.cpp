@@ -34,9 +34,17 @@ void LoadingPanel::Start() {
     StartLoadScene();
 }
 
+namespace {
+std::string& FailedScene() {
+    static std::string name;
+    return name;
+}
+}  // namespace
+
 void LoadingPanel::StartLoadScene() { StartRoutine(LoadRoutine()); }
 
 eng::Routine LoadingPanel::LoadRoutine() {
+    if (FailedScene() == loadSceneName) FailedScene().clear();  // asked for again: a new try
     if (!async) {
         if (!eng::SceneManager::SceneExists(loadSceneName)) {
             // Nothing will ever replace this scene: say so and take the panel away so the
@@ -59,7 +67,10 @@ eng::Routine LoadingPanel::LoadRoutine() {
     }
 }
 
+const std::string& LoadingPanel::LastFailedScene() { return FailedScene(); }
+
 void LoadingPanel::GiveUp() {
+    FailedScene() = loadSceneName;
     CancelInvoke();
     // The player stays where they were, and asking for that scene again must work.
     if (auto* sm = ScenesManager::Instance()) sm->curScene = eng::SceneManager::GetActiveSceneName();

@@ -26,6 +26,8 @@ public:
     void SetCanJumpScene();
     // Starts the background load routine (again).
     void StartLoadScene();
+    // The last scene a loading panel gave up on this run ("" when none did).
+    static const std::string& LastFailedScene();
 
 protected:
     void Awake() override;

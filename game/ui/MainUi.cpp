@@ -64,7 +64,15 @@ void MainUi::ShowStoreProblemOnce() {
     eng::GameObject* box = UiParts::OptionalObject(transform, "storeMessage");
     if (!box) return;
     shown = true;
-    UiParts::SetText(UiParts::Optional<eng::Text>(box->transform(), "Text"), UiParts::Lang(LanguageManager::STORE_NOT_SAVED));
+    const char* key = LanguageManager::STORE_NOT_SAVED;
+    switch (eng::PlayerPrefs::StorageIssue()) {
+        case eng::PlayerPrefs::Issue::DiskFull: key = LanguageManager::STORE_DISK_FULL; break;
+        case eng::PlayerPrefs::Issue::Salvaged: key = LanguageManager::STORE_SALVAGED; break;
+        case eng::PlayerPrefs::Issue::StartedAfresh: key = LanguageManager::STORE_STARTED_AFRESH; break;
+        case eng::PlayerPrefs::Issue::Foreign: key = LanguageManager::STORE_FOREIGN; break;
+        default: break;
+    }
+    UiParts::SetText(UiParts::Optional<eng::Text>(box->transform(), "Text"), UiParts::Lang(key));
     box->SetActive(true);
     eng::Ref<eng::GameObject> ref(box);
     Invoke([ref] { if (eng::GameObject* b = ref.Get()) b->SetActive(false); }, STORE_MESSAGE_SECONDS);

@@ -1,6 +1,10 @@
 // The level table: sorting, playability, video unlocking and the two records per level.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "engine/prefs/PlayerPrefs.h"
+
 #include "game/data/LevelDataManager.h"
 #include "tests/game/core_test_env.h"
 
@@ -67,6 +71,30 @@ TEST_F(LevelTableTest, TheFastestTimeKeepsTheBestAndRewritesAnEqualOne) {
     l->UpdateMostSpeed(75.5f);
     EXPECT_EQ(l->GetMostSpeed(), "01:15:30");
     EXPECT_EQ(Level(2)->GetMostSpeed(), "--:--:--");
+}
+
+TEST_F(LevelTableTest, AHandEditedFastestTimeIsReadAsNoRecordOrTheLongestShown) {
+    struct Case {
+        float stored;
+        const char* shown;
+    } cases[] = {
+        {-5.0f, "--:--:--"},
+        {std::numeric_limits<float>::quiet_NaN(), "--:--:--"},
+        {std::numeric_limits<float>::infinity(), "--:--:--"},
+        {2147483647.0f, "59:59:59"},
+        {3600.0f, "59:59:59"},
+        {46.0f, "00:46:00"},
+    };
+    auto l = Level(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        eng::PlayerPrefs::SetFloat("LEVEL_MOST_SPEED" + std::to_string(l->id), c.stored);
+        EXPECT_EQ(l->GetMostSpeed(), c.shown);
+    }
+    // A broken record does not block the next real one.
+    eng::PlayerPrefs::SetFloat("LEVEL_MOST_SPEED" + std::to_string(l->id), -5.0f);
+    l->UpdateMostSpeed(80);
+    EXPECT_EQ(l->GetMostSpeed(), "01:20:00");
 }
 
 TEST_F(LevelTableTest, TheMemorialRecordOnlyRises) {
