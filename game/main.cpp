@@ -89,6 +89,7 @@ constexpr OptionInfo kOptions[] = {
     {"--view", "K", "with --level: view K of the level (default 0)"},
     {"--facing", "F", "with --level: the camera at yaw F*90 (0 to 3)"},
     {"--no-hud", nullptr, "with --level: the room alone, without the HUD (pictures)"},
+    {"--tap", "PATH", "with --level: then tap that object (path from the scene root; repeatable)"},
     {"--check-content", nullptr, "check every scene, prefab, table and panel and each level's contract"},
     {"--data-dir", "DIR", "where progress and settings are stored"},
     {"--log", nullptr, "keep the engine's log on"},
@@ -100,6 +101,9 @@ constexpr OptionInfo kOptions[] = {
     {"--record", "FILE", "write what you do as a replay file"},
     {"--panel", "KIND", "a picture of one panel (with --screenshot)"},
     {"--show", "PATH", "with --panel: a part of the panel to switch on"},
+    {"--prop", "ID", "with --panel: the prop shown (PropMessagePanel) or held (GamePanel, repeatable)"},
+    {"--memorials", "N", "with --panel CompletePanel: the memorials found"},
+    {"--passed", "N", "with --panel: levels 1 to N passed first"},
     {"--video", "NAME", "play a story video (story1, story2) over the main menu, then exit"},
     {"--help", nullptr, "this text (also -h)"},
 };

@@ -5,26 +5,16 @@ Usage: scripts/campaign_replay.py [REPO]   (default: the folder above this scrip
 
 The campaign is made of the level replays: from each level's start button to its way back to
 the level selection (level 10: its first walk-out, with the closing story). Between two levels
-the selection is scrolled to the next card and its start button tapped: finishing a level is
-what makes the next one playable, so no advert is watched. Run it again whenever a level
-replay changes; the campaign test plays the result.
+the next card's start button is tapped: the selection opens with the level to play next in view,
+and finishing a level is what makes the next one playable, so no advert is watched. Run it
+again whenever a level replay changes; a test checks that the shipped campaign is what this
+writes, and the campaign test plays it.
 """
 import re
 import sys
 from pathlib import Path
 
 CARD = "SelectLevelPanel/selectBg/Scroll View/Viewport/Content/#{}/startBtn"
-
-# What brings card N into view on a freshly opened selection (it opens scrolled to the start).
-SCROLL = {
-    5: ["drag 1000 400 400 400 40", "wait 1"],
-    6: ["drag 1000 400 400 400 40", "wait 1"],
-    7: ["drag 1000 400 400 400 40", "wait 1"],
-    8: ["drag 1100 400 200 400 20", "wait 1"],
-    9: ["drag 1100 400 200 400 20", "wait 1"],
-    10: ["drag 1100 400 200 400 20", "wait 1"],
-}
-
 
 def body(repo, n):
     """The lines of level n's replay from its start button to the selection after it."""
@@ -65,7 +55,8 @@ def main():
     ]
     for n in range(1, 11):
         out.append(f"# ---- level {n}")
-        out += SCROLL.get(n, [])
+        if n >= 5:
+            out.append("wait 1")  # the selection slides the next card into view as it opens
         out.append("tapui " + CARD.format(n - 1))
         out += body(repo, n)
         out.append("wait 1")

@@ -24,6 +24,9 @@
 #include "engine/serialize/SceneLayout.h"
 #include "engine/serialize/SceneManager.h"
 #include "game/app/AssetCheck.h"
+#include "game/app/LockCheck.h"
+#include "game/app/ReachCheck.h"
+#include "game/app/SightCheck.h"
 #include "game/data/CompositeData.h"
 #include "game/data/DialogData.h"
 #include "game/data/GamePropData.h"
@@ -491,6 +494,12 @@ LevelCheck ContentCheck::CheckLevel(eng::Harness& harness, const LevelData& row)
     Add(r.errors, CheckContract(*level, file));
     Add(r.errors, CheckProps(*record, file));
     Add(r.errors, CheckHints(*record));
+    Add(r.errors, ReachCheck::Check(harness, *level, file));
+    r.warnings = SightCheck::Check(harness, *level, file);
+    // Last: it asks the level's rows as taps would.
+    std::vector<ContentError> locks;
+    Add(r.errors, Capture(file, [&] { locks = LockCheck::Check(*level, file); }));
+    Add(r.errors, locks);
     return r;
 }
 
@@ -505,7 +514,7 @@ int ContentCheck::Run() {
         return 2;
     }
     eng::PlayerPrefs::SetDataDir(dir);
-    std::vector<ContentError> errors;
+    std::vector<ContentError> errors, warnings;
     std::vector<std::string> notBuilt;
     int levelsChecked = 0;
     {
@@ -532,6 +541,7 @@ int ContentCheck::Run() {
                 std::printf("level %d: %s\n", r.levelNum,
                             r.errors.empty() ? "no content error" : (std::to_string(r.errors.size()) + " content errors").c_str());
                 Add(errors, r.errors);
+                Add(warnings, r.warnings);
             }
         // Scenes of their own (showcases, tools), after the levels: loading them leaves the menu.
         std::set<std::string> levelScenes = {"start"};
@@ -550,6 +560,10 @@ int ContentCheck::Run() {
         std::printf("checked %zu prefabs, %d levels, %d other scenes, the tables and the panels\n", prefabs.size(), levelsChecked,
                     others);
     }
+    // Close-ups whose subject the HUD or the dialog box covers are said, not yet failed: most
+    // rooms still frame their close-ups under the box.
+    for (const ContentError& w : warnings) std::printf("sight: %s\n", w.message.c_str());
+    if (!warnings.empty()) std::printf("check-content: %zu close-ups to frame (sight)\n", warnings.size());
     std::set<std::string> files;
     for (const ContentError& e : errors) {
         std::printf("%s\n", e.message.c_str());

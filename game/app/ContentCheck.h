@@ -18,6 +18,10 @@
 //     the suffix with the component that sends it, every held path with the right type), and
 //     its props (three memorials, none placed twice, none from another level) and its three
 //     hints in all six languages. A row whose scene does not exist is "not built yet".
+//     Then, in each level: nothing held inside a closed drawer, door, lid or water can be tapped
+//     through it (ReachCheck), what a lock moves answers no tap of its own (LockCheck), and
+//     each close-up's subject is on the screen and clear of the HUD and the dialog box
+//     (SightCheck; said as a warning for now).
 //   - other scenes (showcases): loaded once the levels are done
 #include <functional>
 #include <map>
@@ -44,6 +48,7 @@ struct LevelCheck {
     std::string scene;
     bool built = false;  // false: its scene does not exist yet (not an error)
     std::vector<ContentError> errors;
+    std::vector<ContentError> warnings;  // the sight check's findings (said, not failed)
 };
 
 class ContentCheck {

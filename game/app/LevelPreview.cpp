@@ -16,6 +16,7 @@
 #include "game/data/LevelDataManager.h"
 #include "game/hud/GamePanel.h"
 #include "game/level/CameraControl.h"
+#include "game/level/InteractiveBase.h"
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelObjBase.h"
@@ -42,6 +43,8 @@ struct State {
     uint64_t stillSince = 0;  // frame from which the camera stood still at the asked view
     uint64_t settledAt = 0;
     float startedAt = 0;
+    std::vector<std::string> taps;
+    size_t tapsDone = 0;
 };
 
 State& S() {
@@ -56,6 +59,13 @@ void Fail(const std::string& what) {
     if (S().options.quitWhenSettled) eng::Engine::quitRequested = true;
 }
 
+// The opening dialog is skipped: its box stays away, also when a level types its first line a
+// moment after it starts (the box would show up empty in the picture).
+void HideDialog(LevelBaseControl* level) {
+    if (GamePanel* hud = level ? level->GetGamePanel() : nullptr)
+        if (DialogPanel* dialog = hud->GetDialogPanel()) dialog->gameObject->SetActive(false);
+}
+
 // The story, the guide and anything else a level opens over its HUD, and the dialog box.
 void CloseWhatCoversTheLevel(LevelBaseControl* level) {
     if (DesktopPlugin::IsAdvertShown()) DesktopPlugin::PressClose();
@@ -66,10 +76,9 @@ void CloseWhatCoversTheLevel(LevelBaseControl* level) {
             if (!top || top->type == UIType::GamePanel) break;
             ui->PopUi();
         }
-    if (GamePanel* hud = level->GetGamePanel()) {
-        if (DialogPanel* dialog = hud->GetDialogPanel()) dialog->gameObject->SetActive(false);
+    HideDialog(level);
+    if (GamePanel* hud = level->GetGamePanel())
         if (S().options.hideHud) hud->gameObject->SetActive(false);
-    }
 }
 
 // The camera at yaw facing*90 at once, with the walls of that facing.
@@ -144,12 +153,22 @@ void Step() {
             CloseWhatCoversTheLevel(level);
             if (!CameraStill(level)) s.stillSince = eng::Time::frameCount();
             if (eng::Time::frameCount() < s.stillSince + SETTLE_FRAMES) return;
+            if (s.tapsDone < s.taps.size()) {
+                const std::string& path = s.taps[s.tapsDone++];
+                eng::GameObject* obj = eng::GameObject::Find(path);
+                InteractiveBase* target = obj ? obj->GetComponent<InteractiveBase>() : nullptr;
+                if (!target) return Fail("--tap " + path + ": no interactive object there");
+                target->DoInteractive();
+                s.stillSince = eng::Time::frameCount();
+                return;
+            }
             s.stage = Stage::Settled;
             s.settledAt = eng::Time::frameCount();
             std::printf("level %d: view %d, facing %d\n", s.options.levelNum, s.options.view, s.options.facing);
             [[fallthrough]];
         }
         case Stage::Settled:
+            HideDialog(manager ? manager->GetCurLevelControl() : nullptr);
             if (s.options.quitWhenSettled && eng::Time::frameCount() >= s.settledAt + s.options.lingerFrames)
                 eng::Engine::quitRequested = true;
             return;
@@ -186,11 +205,11 @@ LevelPreview::Setup LevelPreview::Configure(std::vector<std::string>& args) {
     std::string level, view, facing, scene;
     bool picture = false, counted = false, ownData = false, panel = false;
     std::string panelKind;
-    std::vector<std::string> kept;
+    std::vector<std::string> kept, taps;
     for (size_t i = 0; i < args.size(); i++) {
         const std::string& a = args[i];
         bool hasValue = i + 1 < args.size();
-        if ((a == "--level" || a == "--view" || a == "--facing") && !hasValue) {
+        if ((a == "--level" || a == "--view" || a == "--facing" || a == "--tap") && !hasValue) {
             std::fprintf(stderr, "roomlock: %s needs a number\n", a.c_str());
             return Setup::BadCommandLine;
         }
@@ -198,6 +217,7 @@ LevelPreview::Setup LevelPreview::Configure(std::vector<std::string>& args) {
         else if (a == "--view") view = args[++i];
         else if (a == "--facing") facing = args[++i];
         else if (a == "--no-hud") o.hideHud = true;
+        else if (a == "--tap") taps.push_back(args[++i]);
         else {
             if (a == "--scene" && hasValue) scene = args[i + 1];
             if (a == "--screenshot") picture = true;
@@ -209,8 +229,8 @@ LevelPreview::Setup LevelPreview::Configure(std::vector<std::string>& args) {
         }
     }
     if (level.empty() && scene.empty()) {
-        if (!view.empty() || !facing.empty() || o.hideHud) {
-            std::fprintf(stderr, "roomlock: --view, --facing and --no-hud need --level\n");
+        if (!view.empty() || !facing.empty() || o.hideHud || !taps.empty()) {
+            std::fprintf(stderr, "roomlock: --view, --facing, --tap and --no-hud need --level\n");
             return Setup::BadCommandLine;
         }
         return Setup::None;
@@ -277,6 +297,7 @@ LevelPreview::Setup LevelPreview::Configure(std::vector<std::string>& args) {
         return Setup::BadCommandLine;
     }
     Install(o);
+    SetTaps(std::move(taps));
     return Setup::Installed;
 }
 
@@ -286,6 +307,11 @@ void LevelPreview::Install(const LevelPreviewOptions& options) {
     S().stage = options.levelNum > 0 ? Stage::WaitManagers : Stage::Off;
     eng::Engine::RemoveHook(HOOK);
     eng::Engine::AddHook(eng::FramePhase::BeforeUpdate, HOOK, &Step);
+}
+
+void LevelPreview::SetTaps(std::vector<std::string> paths) {
+    S().taps = std::move(paths);
+    S().tapsDone = 0;
 }
 
 void LevelPreview::Uninstall() {

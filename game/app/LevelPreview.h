@@ -5,6 +5,8 @@
 //   --view K         show view K of the level (default 0; the order of LevelBaseControl's views)
 //   --facing F       the camera turned to yaw F*90 at once (0 to 3, default 0)
 //   --scene NAME     when NAME is a level's scene, the same as --level of that level
+//   --tap PATH       once settled, tap that object (its path from the scene root, as a replay's
+//                    tapobj names it) and settle again: close-ups (repeatable, in order)
 // the run uses a fresh, temporary preference store. With --screenshot the picture is written
 // once the level has settled (view shown, camera still) and the program ends; without it the
 // level stays open to be played. A level whose scene is not built yet is said and ends with
@@ -32,6 +34,8 @@ public:
     static Setup Configure(std::vector<std::string>& appArgs);
     // The frame hook that walks into the level and sets view and facing; tests call it directly.
     static void Install(const LevelPreviewOptions& options);
+    // Objects (paths from the scene root) tapped in turn once the level has settled (--tap).
+    static void SetTaps(std::vector<std::string> paths);
     static void Uninstall();
     // The level is open at the asked view and facing, and has stood still for a few frames.
     static bool Settled();

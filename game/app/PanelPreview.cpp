@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/frame/Engine.h"
@@ -17,7 +18,11 @@
 #include "game/data/LanguageManager.h"
 #include "game/data/HintData.h"
 #include "game/data/HintDataManager.h"
+#include "game/data/GamePropDatamanager.h"
 #include "game/data/LevelDataManager.h"
+#include "game/hud/GamePanel.h"
+#include "game/hud/PropMessagePanel.h"
+#include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
 #include "game/native/DesktopPlugin.h"
 #include "game/story/StartBgPanel.h"
@@ -38,6 +43,9 @@ struct PreviewState {
     uint64_t openAtFrame = 0;
     bool done = false;
     eng::Ref<StartBgPanel> story;  // the story page, shown with its whole first text
+    std::vector<int> propIds;      // --prop, in order
+    int memorials = 0;             // --memorials
+    int passed = 0;                // --passed
 };
 
 PreviewState& State() {
@@ -96,6 +104,19 @@ void EnsureManagers() {
 // With --level the level preview opens the level first; the panel comes once it has settled.
 bool LevelReady() { return !LevelPreview::Active() || LevelPreview::Settled() || LevelPreview::Failed(); }
 
+// Levels 1 to n as a player leaves them: passed, with a time and some memorials (the store is
+// the run's own).
+void PassLevels(int n) {
+    auto* levels = LevelDataManager::Instance();
+    if (!levels || n <= 0) return;
+    for (const auto& l : levels->allLevelDataList) {
+        if (l->levelNum > n) continue;
+        l->SetIsHavePass(true);
+        l->UpdateMostSpeed(25.0f + 9.5f * static_cast<float>(l->levelNum));
+        l->SetCurMostMemorial(1 + l->levelNum % 3);
+    }
+}
+
 // The hint cards open, as after watching their adverts (the store is the run's own).
 void UnlockHintsOfCurrentLevel() {
     auto* lm = LevelManager::Instance();
@@ -123,11 +144,26 @@ void Step() {
         !ui->Check(UIType::MainUi))
         ui->CreateUI(UIType::MainUi);
     EnsureCurrentLevel();
+    PassLevels(s.passed);
+    // The HUD with props in its inventory, as after picking them up.
+    if (s.panel == UIType::GamePanel)
+        if (auto* lm = LevelManager::Instance())
+            if (LevelBaseControl* level = lm->GetCurLevelControl())
+                if (GamePanel* hud = level->GetGamePanel())
+                    for (int id : s.propIds)
+                        if (auto prop = GamePropDatamanager::Instance()->GetDataById(id)) hud->GetNewProp(prop);
     if (s.panel == UIType::UI_Null || ui->Check(s.panel)) return;  // nothing more, or already open (the HUD)
     if (s.panel == UIType::HintPanel && s.show == UNLOCKED_HINTS) {
         UnlockHintsOfCurrentLevel();
         s.show.clear();
     }
+    // The completion panel reads the memorials found from the level as it opens.
+    if (s.panel == UIType::CompletePanel)
+        if (auto* lm = LevelManager::Instance())
+            if (LevelBaseControl* level = lm->GetCurLevelControl()) {
+                level->curMemorialNum = s.memorials;
+                if (GamePanel* hud = level->GetGamePanel()) hud->RefreshMemorial(s.memorials);
+            }
     auto entry = ui->CreateUI(s.panel);
     if (!entry) {
         eng::Log::Error("preview: could not open %s", UITypeName(s.panel));
@@ -143,6 +179,15 @@ void Step() {
         story->SetData({LanguageManager::STORY_BG_1}, nullptr);
         s.story = eng::Ref<StartBgPanel>(story);
     }
+    if (auto* inspect = entry->As<PropMessagePanel>()) {
+        auto* props = GamePropDatamanager::Instance();
+        int id = s.propIds.empty() ? 0 : s.propIds.front();
+        auto prop = props ? (id ? props->GetDataById(id)
+                                : (props->allPropDataList.empty() ? nullptr : props->allPropDataList.front()))
+                          : nullptr;
+        if (!prop) eng::Log::Error("preview: no prop %d in the prop table", id);
+        else inspect->SetData(prop);
+    }
     // The loading panel needs a scene to load: this one again (the picture is taken first).
     if (auto* loading = entry->As<LoadingPanel>()) loading->SetSceneName(eng::SceneManager::GetActiveSceneName());
 }
@@ -156,6 +201,9 @@ bool PanelPreview::Configure(int argc, const char* const* argv) {
         if (a == "--panel") panel = argv[++i];
         else if (a == "--language") language = argv[++i];
         else if (a == "--show") State().show = argv[++i];
+        else if (a == "--prop") State().propIds.push_back(std::atoi(argv[++i]));
+        else if (a == "--memorials") State().memorials = std::atoi(argv[++i]);
+        else if (a == "--passed") State().passed = std::atoi(argv[++i]);
     }
     PreviewState& s = State();
     LanguageType lang = LanguageType::ENGLISH;

@@ -7,6 +7,10 @@
 //                    for HintPanel "unlocked" opens every card of the level instead
 // The story page (StartBgPanel) shows the opening story, typed out at once.
 //   --level N        first open level N (LevelPreview), then the panel over it
+//   --prop ID        PropMessagePanel: the prop of the prop table shown (default: the table's first);
+//                    GamePanel: props put in the inventory (repeatable)
+//   --memorials N    CompletePanel: the level finished with N memorials found
+//   --passed N       levels 1 to N passed before the panel opens (each with a time and memorials)
 // the run uses a fresh, temporary preference store (the player's saved game is not touched
 // and every panel shows a fresh installation), and a few frames after the scene has loaded
 // the panel is opened. Used with --screenshot and --scene by scripts/screenshots.sh.

@@ -35,6 +35,8 @@ constexpr int LATER_COMPLETION_EYES = 2;
 constexpr float WAY_OUT_DELAY = 2;      // seconds before the way out shows
 constexpr float WAY_OUT_FADE = 1;       // seconds of its fade-in
 constexpr float TRIPLE_COUNT_RATE = 2;  // the figure climbs by 2 x GetEyeNum a second: one second to 3x
+// Under the time, what its three fields are: "00:46:00" alone reads as 46 minutes.
+constexpr const char* TIME_UNITS = "time_units";
 
 std::string Lang(const char* key) { return UiParts::Lang(key); }
 }  // namespace
@@ -58,14 +60,15 @@ void CompletePanel::Awake() {
     if (!c) eng::Log::Error("CompletePanel: no \"Container\"");
 
     if (auto* t = UiParts::Optional<eng::Text>(c, "levelText"))
-        t->text = Lang(LanguageManager::PART) + " " + std::to_string(level ? level->levelNum : 0);
+        t->text = Lang(LanguageManager::PART) + "-" + std::to_string(level ? level->levelNum : 0);
     if (auto* t = UiParts::Optional<eng::Text>(c, "congratulate")) t->text = Lang(LanguageManager::CONGRATULATIONS);
 
     float elapsed = control ? eng::Time::time() - control->startTime : 0;
     if (level && control) level->UpdateMostSpeed(elapsed);
-    if (auto* t = UiParts::Optional<eng::Text>(c, "time")) t->text = Lang(LanguageManager::TIME);
+    // The time is labelled once, on its own line; the caption says what its fields are.
+    if (auto* t = UiParts::Optional<eng::Text>(c, "time")) t->text = Lang(TIME_UNITS);
     if (auto* t = UiParts::Optional<eng::Text>(c, "time/Text"))
-        t->text = Lang(LanguageManager::TIME) + ": " + TimeTools::GetMillionSecondStr(elapsed);
+        t->text = Lang(LanguageManager::TIME) + ":" + TimeTools::GetMillionSecondStr(elapsed);
 
     if (eng::GameObject* memorial = UiParts::OptionalObject(c, "memorialText")) {
         if (auto* t = memorial->GetComponent<eng::Text>()) t->text = Lang(LanguageManager::MEMORIAL);

@@ -1,11 +1,15 @@
 #include "game/hud/PropMessagePanel.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/serialize/Prefab.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/core/AtlasManager.h"
 #include "game/core/Util.h"
@@ -23,6 +27,7 @@ constexpr const char* RENDER_CAMERA_TEMPLATE = "Prefabs/RenderCamera";
 
 void PropMessagePanel::Awake() {
     propImage = UiParts::Optional<eng::Image>(transform, "propImage");
+    if (propImage) pictureBox = propImage->rectTransform()->sizeDelta;
     imageText = UiParts::Optional<eng::Text>(transform, "propImage/nameText");
     okBtn = UiParts::OptionalObject(transform, "okBtn");
     render3DTexture = UiParts::OptionalObject(transform, "RawImage");
@@ -31,6 +36,16 @@ void PropMessagePanel::Awake() {
         eng::Log::Error("PropMessagePanel: needs \"propImage/nameText\", \"okBtn\" and \"RawImage/rawName\"");
     if (auto* okText = UiParts::Optional<eng::Text>(transform, "okBtn/Text")) okText->text = UiParts::Lang(LanguageManager::OK);
     if (okBtn) UIEventListener::Get(okBtn, true)->onClick = [this](eng::GameObject* o) { CloseThis(o); };
+}
+
+// The picture fills the template's box (its aspect kept) whatever the sprite's own size.
+void PropMessagePanel::FitPicture() {
+    eng::RectTransform* rect = propImage->rectTransform();
+    eng::Vec2 box = pictureBox.x > 0 ? pictureBox : rect->sizeDelta;
+    eng::Vec2 size = propImage->sprite->pixelSize();
+    if (size.x <= 0 || size.y <= 0 || box.x <= 0 || box.y <= 0) return;
+    float k = std::min(box.x / size.x, box.y / size.y);
+    rect->sizeDelta = size * k;
 }
 
 void PropMessagePanel::SetData(std::shared_ptr<GamePropData> curGamePropData) {
@@ -50,7 +65,7 @@ void PropMessagePanel::Start() {
         if (imageText) imageText->text = name;
         if (propImage) {
             propImage->sprite = AtlasManager::Instance()->GetSpriteByName(curGamePropData->atlasName, curGamePropData->spriteName);
-            if (propImage->sprite) propImage->SetNativeSize();
+            if (propImage->sprite) FitPicture();
         }
         return;
     }

@@ -4,6 +4,7 @@
 // rig ("Prefabs/RenderCamera") through a raw image.
 #include <memory>
 
+#include "engine/math/Math.h"
 #include "game/level/LevelHud.h"
 #include "game/ui/UIBase.h"
 
@@ -30,6 +31,8 @@ protected:
     void Start() override;
 
 private:
+    void FitPicture();
+
     std::shared_ptr<GamePropData> curGamePropData;
     eng::Image* propImage = nullptr;          // "propImage"
     eng::Text* imageText = nullptr;           // "propImage/nameText"
@@ -37,6 +40,7 @@ private:
     eng::GameObject* render3DTexture = nullptr;  // "RawImage"
     eng::Text* renderText = nullptr;          // "RawImage/rawName"
     eng::Ref<RendererGameProp> renderer;      // the rig made for a 3D prop
+    eng::Vec2 pictureBox{0};                  // the 2D picture's box in the template
 };
 
 }  // namespace game

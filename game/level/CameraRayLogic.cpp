@@ -2,16 +2,19 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Application.h"
 #include "engine/serialize/FieldIO.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/level/InteractiveBase.h"
 #include "game/level/PlayCues.h"
+#include "game/ui/PointerCursor.h"
 
 namespace game {
 
-void CameraRayLogic::Awake() { curCamera = GetComponent<eng::Camera>(); }
+void CameraRayLogic::Awake() {
+    curCamera = GetComponent<eng::Camera>();
+    PointerCursor::Install();
+}
 
 void CameraRayLogic::Update() {
     TouchInput();
@@ -20,7 +23,7 @@ void CameraRayLogic::Update() {
 
 void CameraRayLogic::OnDisable() {
     // The rig of a level that ends leaves the pointer as it found it.
-    if (hovering) eng::Application::SetHandCursor(false);
+    if (hovering) PointerCursor::SetWorldHand(false);
     hovering = false;
 }
 
@@ -38,7 +41,7 @@ void CameraRayLogic::HoverCursor() {
     if (curCamera.Get() != eng::Camera::main()) return;
     if (!eng::Input::GetMouseButton(0) && !(isNeedCheckUi && IsOverUi(-1)))
         if (eng::GameObject* hit = Pick(at)) hand = hit->GetComponent<InteractiveBase>() != nullptr;
-    if (hand != hovering) eng::Application::SetHandCursor(hand);
+    if (hand != hovering) PointerCursor::SetWorldHand(hand);
     hovering = hand;
 }
 

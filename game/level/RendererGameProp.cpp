@@ -9,6 +9,7 @@
 #include "engine/serialize/Prefab.h"
 #include "game/core/Util.h"
 #include "game/data/GamePropData.h"
+#include "game/level/PropFraming.h"
 #include "game/level/LevelBaseControl.h"
 #include "game/level/LevelManager.h"
 
@@ -59,6 +60,23 @@ void RendererGameProp::Start() {
     model->transform()->SetPosition(renderRoot->position());
     model->SetActive(true);
     curRenderObj = model;
+    FrameModel(model);
+}
+
+void RendererGameProp::FrameModel(eng::GameObject* model) {
+    // Props are shown at a size that fills the picture (a coin is not a speck, a chainsaw does
+    // not spill over) and from the side their icon shows.
+    eng::Camera* cam = renderCamera;
+    if (!cam || !renderRoot) return;
+    eng::Quat side = PropFraming::PivotRotation(PropFraming::ViewOf(gamePropData->spriteName));
+    renderRoot->SetLocalRotation(side);
+    PropLens lens;
+    lens.distance = glm::length(cam->transform->localPosition());
+    lens.fovY = cam->fieldOfView;
+    if (const auto& target = cam->targetTexture; target && target->height > 0)
+        lens.aspect = static_cast<float>(target->width) / static_cast<float>(target->height);
+    if (!PropFraming::Fit(model, renderRoot->position(), renderRoot->rotation(), lens))
+        eng::Log::Warning("prop panel: \"%s\" draws nothing to fit", gamePropData->renderPath.c_str());
 }
 
 void RendererGameProp::Update() {

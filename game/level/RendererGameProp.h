@@ -3,7 +3,7 @@
 // model on the inspection panel. Its camera is a child of the pivot "renderPos" and the model
 // is not, so turning the pivot with a finger swings the camera around the still model.
 // Models of props that cannot be taken are cached by the level and reused; takeable ones are
-// made fresh and destroyed with the rig.
+// made fresh and destroyed with the rig. Each model is fitted to the picture (PropFraming).
 #include <memory>
 
 #include "engine/scene/Component.h"
@@ -36,6 +36,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void FrameModel(eng::GameObject* model);
+
     eng::Transform* renderRoot = nullptr;  // "renderPos"
     eng::Camera* renderCamera = nullptr;   // "renderPos/RenderCamera"
     std::shared_ptr<GamePropData> gamePropData;

@@ -25,6 +25,11 @@ CameraMoveEff MoveEffFor(float curRoateY, bool isForward) {
     return straight ? CameraMoveEff::RightToLeft : CameraMoveEff::LeftToRight;
 }
 
+// A lock opens it once; a second solve, or a tap, never shuts it again.
+void OpenOnce(MoveObj* obj) {
+    if (obj->curMoveStatus == MoveStatus::Oringin) obj->Interactive();
+}
+
 eng::Routine NextFrameThen(eng::Ref<LevelControl7> self) {
     co_await eng::NextFrame{};
     if (LevelControl7* level = self.Get()) level->MoveGuiZi();
@@ -68,8 +73,10 @@ LevelControl7::LevelControl7() {
         }
     });
     On("Trapezoidal key", [this] { return isOpenRoom1_room2; });
+    // The bookcase and the drawer move only for their locks: a tap of their own changes nothing.
+    On({"bookcase_2", "chouti"}, [] { return false; });
     On("MoveLock_MoveLock_Unlock", [this] {
-        if (MoveObj* drawer = chouTi.Get()) drawer->Interactive();
+        if (MoveObj* drawer = chouTi.Get()) OpenOnce(drawer);
         else eng::Log::Error("%s: the slider lock is solved but there is no drawer to open", ContractName().c_str());
     });
     On("SparkPlugLock_Spark_Unlock", [this] { OpenFinalGates(); });
@@ -165,7 +172,7 @@ void LevelControl7::PhysGuizi(const std::any&) {
 }
 
 void LevelControl7::MoveGuiZi() {
-    if (MoveObj* bookcase = moveGuiZi.Get()) bookcase->Interactive();
+    if (MoveObj* bookcase = moveGuiZi.Get()) OpenOnce(bookcase);
     else eng::Log::Error("%s: the code box is solved but there is no bookcase to move", ContractName().c_str());
 }
 

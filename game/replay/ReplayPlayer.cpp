@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/frame/Engine.h"
 #include "engine/harness/Harness.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/data/LevelData.h"
@@ -48,6 +50,28 @@ bool PanelByName(const std::string& name, UIType& out) {
     return false;
 }
 
+// A finger lands inside the window or not at all.
+bool OnScreen(eng::Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x < eng::Screen::width() && p.y < eng::Screen::height(); }
+
+std::string PointText(eng::Vec2 p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.0f, %.0f), outside the %dx%d window", p.x, p.y, eng::Screen::width(), eng::Screen::height());
+    return text;
+}
+
+// The first collider a ray through `screen` meets is the object's or one of its parts'.
+bool RayMeets(const eng::Camera& cam, eng::Vec2 screen, const eng::GameObject* obj) {
+    eng::RaycastHit hit;
+    if (!eng::Physics::Raycast(cam.ScreenPointToRay(screen), hit)) return false;
+    for (const eng::GameObject* o = hit.collider->gameObject; o; o = o->Parent())
+        if (o == obj) return true;
+    return false;
+}
+
+// Set by SIGINT or SIGTERM while a replay plays: it stops, and says it did not play to its end.
+volatile std::sig_atomic_t stopSignal = 0;
+void OnStopSignal(int sig) { stopSignal = sig; }
+
 bool PanelOpen(UIType type) {
     UIManager* ui = UIManager::Instance();
     return ui && ui->Check(type);
@@ -69,13 +93,43 @@ bool ReplayPlayer::ScreenPointOfObject(const std::string& path, eng::Vec2& out, 
         return false;
     }
     eng::Vec3 world = obj->transform()->position();
-    if (auto* col = obj->GetComponent<eng::Collider>()) world = col->WorldCenter();
+    auto* col = obj->GetComponent<eng::Collider>();
+    if (col) world = col->WorldCenter();
     eng::Vec3 s = cam->WorldToScreenPoint(world);
     if (s.z <= 0) {
         why = "\"" + path + "\" is behind the camera";
         return false;
     }
     out = eng::Vec2(s);
+    // A finger lands on what it sees: when the middle is hidden or off the screen, the first point
+    // of the object's bounds (row by row from the top) on the screen whose ray meets it.
+    if (col && (!OnScreen(out) || !RayMeets(*cam, out, obj))) {
+        eng::Vec3 mn, mx;
+        col->WorldBounds(mn, mx);
+        eng::Vec2 lo(1e9f), hi(-1e9f);
+        for (int i = 0; i < 8; i++) {
+            eng::Vec3 p = cam->WorldToScreenPoint(eng::Vec3((i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z));
+            lo = glm::min(lo, eng::Vec2(p)), hi = glm::max(hi, eng::Vec2(p));
+        }
+        constexpr int N = 9;
+        bool seen = false;
+        for (int y = N - 1; y >= 0 && !seen; y--)
+            for (int x = 0; x < N && !seen; x++) {
+                eng::Vec2 p = lo + (hi - lo) * eng::Vec2((x + 0.5f) / N, (y + 0.5f) / N);
+                if (OnScreen(p) && RayMeets(*cam, p, obj)) out = p, seen = true;
+            }
+        if (!seen && OnScreen(out)) {
+            eng::RaycastHit hit;
+            bool any = eng::Physics::Raycast(cam->ScreenPointToRay(out), hit);
+            why = "\"" + path + "\" is hidden: a tap on it meets " +
+                  (any ? "\"" + hit.collider->transform->GetPath() + "\" first" : std::string("nothing"));
+            return false;
+        }
+    }
+    if (!OnScreen(out)) {
+        why = "\"" + path + "\" is at " + PointText(out);
+        return false;
+    }
     // The game takes no tap on the world where a UI element is in front; neither does a player.
     if (eng::GameObject* ui = eng::EventSystem::RaycastObject(out)) {
         why = "\"" + path + "\" is behind the UI element \"" + ui->name + "\"";
@@ -152,13 +206,18 @@ void ReplayPlayer::Start(const ReplayCommand& c) {
             left--;
             if (left <= 0) pending = Pending::None;
             break;
-        case K::Press: eng::Input::FeedTouch(REPLAY_FINGER, eng::TouchPhase::Began, c.a); break;
-        case K::Move: eng::Input::FeedTouch(REPLAY_FINGER, eng::TouchPhase::Moved, c.a); break;
-        case K::Release: eng::Input::FeedTouch(REPLAY_FINGER, eng::TouchPhase::Ended, c.a); break;
+        case K::Press:
+        case K::Move:
+        case K::Release:
+            if (!OnScreen(c.a)) return Fail(c, "a touch at " + PointText(c.a));
+            eng::Input::FeedTouch(REPLAY_FINGER, c.kind == K::Press ? eng::TouchPhase::Began : c.kind == K::Move ? eng::TouchPhase::Moved : eng::TouchPhase::Ended,
+                                  c.a);
+            break;
         case K::Tap:
         case K::TapObj:
         case K::TapUi:
             point = c.a;
+            if (c.kind == K::Tap && !OnScreen(point)) return Fail(c, "a tap at " + PointText(point));
             if (c.kind == K::TapObj && !ScreenPointOfObject(c.text, point, why)) return Fail(c, why);
             if (c.kind == K::TapUi && !ScreenPointOfUi(c.text, point, why)) {
                 if (c.optional) return;  // "tapif": nothing there, nothing to do
@@ -168,6 +227,7 @@ void ReplayPlayer::Start(const ReplayCommand& c) {
             pending = Pending::Release;
             break;
         case K::Drag:
+            if (!OnScreen(c.a) || !OnScreen(c.b)) return Fail(c, "a drag from or to " + PointText(OnScreen(c.a) ? c.b : c.a));
             point = c.a;
             eng::Input::FeedTouch(REPLAY_FINGER, eng::TouchPhase::Began, point);
             current.frames = std::max(1, static_cast<int>(std::lround(c.frames * script.fileStep / script.frameStep)));
@@ -278,11 +338,18 @@ void ReplayPlayer::Install(ReplayScript script, Options options) {
     float step = script.frameStep;
     installed = std::make_unique<ReplayPlayer>(std::move(script), std::move(options));
     quietFrames = static_cast<int>(2.0f / step);
+    stopSignal = 0;
+    std::signal(SIGINT, &OnStopSignal);
+    std::signal(SIGTERM, &OnStopSignal);
     // At the end of each frame: what is fed now is seen by the next frame's input step.
     eng::Engine::AddHook(
         eng::FramePhase::Render, "replay",
         [] {
             if (!installed) return;
+            if (stopSignal) {
+                eng::Engine::quitRequested = true;
+                return;
+            }
             if (!installed->Done()) {
                 installed->Tick();
                 return;
@@ -296,6 +363,13 @@ void ReplayPlayer::Install(ReplayScript script, Options options) {
 int ReplayPlayer::InstalledResult() {
     if (!installed) return 0;
     int failed = installed->Failures();
+    if (!installed->Done()) {
+        // Stopped from outside (a signal, the window closed): not a pass, whatever was seen so far.
+        std::string by = stopSignal ? "signal " + std::to_string(static_cast<int>(stopSignal)) : std::string("the application quitting");
+        std::printf("replay: stopped by %s at frame %d before line %d of its %zu commands: not played to its end, %d failures so far\n",
+                    by.c_str(), installed->Frame(), installed->NextLine(), installed->script.commands.size(), failed);
+        return 1;
+    }
     std::printf("replay: %d frames, %zu lines, %d failures\n", installed->Frame(), installed->log.lines.size(), failed);
     return failed > 0 ? 1 : 0;
 }

@@ -25,12 +25,15 @@ public:
     bool Done() const { return next >= script.commands.size() && pending == Pending::None; }
     int Failures() const { return failures; }  // taps on missing objects, time-outs, pictures not written
     int Frame() const { return frame; }
+    // The file line of the next command to play (0 when every command has been played).
+    int NextLine() const { return next < script.commands.size() ? script.commands[next].line : 0; }
     ReplayEventLog log;
 
     // Runs a script inside the application: ticks from a frame hook and asks the engine to quit
     // when it is done (after two quiet seconds, so the last reactions are seen).
     static void Install(ReplayScript script, Options options);
-    // Exit code for main: 0, or 1 when anything failed.
+    // Exit code for main: 0, or 1 when anything failed or the run stopped before the script's end
+    // (SIGINT or SIGTERM while it plays stops it and says so).
     static int InstalledResult();
 
     // The screen point of an object: its collider's centre, else its position, through the main

@@ -37,6 +37,10 @@ void AspectRatioTool::DoAdapt() {
     curRectTrans->sizeDelta = size;
     if (size.x > size.y) SetWidth(maxWidth);
     else SetHeight(maxHeight);
+    // In a box that is not square the other side may still be too long: fit inside both.
+    eng::Vec2 fitted = curRectTrans->sizeDelta;
+    if (maxHeight > 0 && fitted.y > maxHeight) SetHeight(maxHeight);
+    else if (maxWidth > 0 && fitted.x > maxWidth) SetWidth(maxWidth);
 }
 
 void AspectRatioTool::SetWidth(float width) {

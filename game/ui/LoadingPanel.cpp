@@ -3,15 +3,25 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/serialize/FieldIO.h"
+#include "engine/serialize/Prefab.h"
+#include "game/core/Util.h"
 #include "game/ui/MenuServices.h"
 #include "game/ui/ScenesManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiParts.h"
 
 namespace game {
+
+namespace {
+constexpr const char* CURTAIN_NAME = "LoadingCurtain";  // not "Canvas": panels must not open on it
+constexpr int CURTAIN_SORTING_ORDER = 1000;              // over every canvas of the new scene
+}  // namespace
 
 void LoadingPanel::SetSceneName(const std::string& sceneName) { loadSceneName = sceneName; }
 
@@ -20,6 +30,12 @@ void LoadingPanel::Awake() {
 }
 
 void LoadingPanel::Update() {
+    // Activation happens at the end of a frame; by this frame's updates the new scene's
+    // starts have run (a level's view is in place), so what is drawn next is the new scene.
+    if (eng::GameObject* curtain = curtain_.Get(); curtain && async && async->isDone()) {
+        eng::Destroy(curtain);
+        return;
+    }
     if (!barFill_) return;
     // Loading reaches 0.9 while held; the minimum time fills the rest.
     float loaded = async ? async->progress() / 0.9f : 0.0f;
@@ -81,9 +97,21 @@ void LoadingPanel::GiveUp() {
     }
 }
 
+void LoadingPanel::KeepOverTheSceneChange() {
+    if (curtain_) return;
+    eng::GameObject* curtain = eng::Instantiate(Util::GetGameObjectByPath("UI/Canvas"));
+    if (!curtain) return;  // the panel goes with the old scene, as it would without the curtain
+    curtain->name = CURTAIN_NAME;
+    if (auto* canvas = curtain->GetComponent<eng::Canvas>()) canvas->sortingOrder = CURTAIN_SORTING_ORDER;
+    eng::DontDestroyOnLoad(curtain);
+    transform->SetParent(curtain->transform(), false);
+    curtain_ = curtain;
+}
+
 void LoadingPanel::SetCanJumpScene() {
     if (auto* ui = UIManager::Instance()) ui->ClearCurStack();
     MenuServices::ClearAllAudio();
+    KeepOverTheSceneChange();
     canJump_ = true;
     if (async) async->allowSceneActivation = true;
 }

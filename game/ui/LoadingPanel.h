@@ -1,7 +1,10 @@
 #pragma once
 // LoadingPanel: loads loadSceneName in the background with activation held back, and lets it
 // switch in only after minLoadTime seconds of game time (or when the load is done, whichever
-// is later), clearing the panel stack and the audio just before.
+// is later), clearing the panel stack and the audio just before. The new scene's first frame
+// is drawn before its starts have run (a level's camera not yet at its view): the panel stays
+// over that frame, on a canvas of its own kept across the change, and goes once the new
+// scene has had its first starts.
 #include <memory>
 #include <string>
 
@@ -32,11 +35,13 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;  // the progress bar
+    void Update() override;  // the progress bar; takes the panel away after the change
 
 private:
     eng::Routine LoadRoutine();
     void GiveUp();  // the scene cannot be loaded
+    void KeepOverTheSceneChange();
+    eng::Ref<eng::GameObject> curtain_;  // the canvas that carries the panel over the change
     bool canJump_ = false;
     float waitedTime_ = 0;                   // game seconds since the first frame
     eng::RectTransform* barFill_ = nullptr;  // optional "bar/fill", stretched to the progress  // SetCanJumpScene ran before the load began

@@ -25,9 +25,10 @@ void MainUi::Awake() {
 
     if (startGameText) {
         eng::Text* label = startGameText;
-        // Fades to 0 over 0.8 s and back, endlessly.
+        // Blinks, endlessly: down over 0.8 s and back, but never so faint that the button reads as empty.
         eng::tween::To<float>(
-            label, [label] { return label->color.a; }, [label](float a) { label->color.a = a; }, 0.0f, 0.8f)
+            label, [label] { return label->color.a; }, [label](float a) { label->color.a = a; }, START_TEXT_MIN_ALPHA,
+            START_TEXT_BLINK_SECONDS)
             ->SetLoops(-1, eng::LoopType::Yoyo);
         UIEventListener::Get(startGameText->gameObject, false)->onClick = [this](eng::GameObject* o) {
             OnClickStartBtn(o);

@@ -31,6 +31,10 @@ public:
 
     void ShowStoreProblemOnce();
     static constexpr float STORE_MESSAGE_SECONDS = 8;
+    // The start text's blink: at its lowest opacity the gold on the dark button still has about
+    // 4:1 contrast (large text needs 3:1); each half of the blink lasts this long.
+    static constexpr float START_TEXT_MIN_ALPHA = 0.7f;
+    static constexpr float START_TEXT_BLINK_SECONDS = 0.8f;
 
     void OnClickStartBtn(eng::GameObject* obj);
     void OnClickShopBtn(eng::GameObject* obj);

@@ -51,10 +51,10 @@ void SelectLevelUi::RefreshUi() {
         eng::Log::Error("SelectLevelUi: card without a level record");
         return;
     }
-    UiParts::SetText(titleText, UiParts::Lang(LanguageManager::PART) + " " + std::to_string(l->levelNum));
+    UiParts::SetText(titleText, UiParts::Lang(LanguageManager::PART) + std::to_string(l->levelNum));
     UiParts::SetText(levelNameText, UiParts::Lang(LanguageManager::LEVEL_NAME + std::to_string(l->id)));
     UiParts::SetText(memorialText, UiParts::Lang(LanguageManager::MEMORIAL));
-    UiParts::SetText(fastestTimeText, UiParts::Lang(LanguageManager::FSTEST_RECORD) + ": " + l->GetMostSpeed());
+    UiParts::SetText(fastestTimeText, UiParts::Lang(LanguageManager::FSTEST_RECORD) + ":" + l->GetMostSpeed());
     UiParts::SetText(startBtnText, UiParts::Lang(LanguageManager::START));
     UiParts::SetText(unlockBtnText, UiParts::Lang(LanguageManager::UNLOCK));
     UiParts::SetActive(startBtn, l->IsCanPlay());

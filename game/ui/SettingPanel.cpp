@@ -47,6 +47,8 @@ void SettingPanel::Awake() {
     bind(leftBtn, true, &SettingPanel::OnClickLeft);
     bind(rightBtn, true, &SettingPanel::OnClickRight);
     bind(UiParts::Object(transform, "bg"), false, &SettingPanel::CloseThis);
+    // A tap outside is not something a new player tries: the panel has its own close button too.
+    bind(UiParts::OptionalObject(c, "closeBtn"), true, &SettingPanel::CloseThis);
     bind(creditsBtn, true, &SettingPanel::OnClickCredits);
     bind(UiParts::OptionalObject(creditsRoot ? creditsRoot->transform() : nullptr, "closeBtn"), true,
          &SettingPanel::OnClickCloseCredits);

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/Util.h"
 #include "game/ui/PanelShortcuts.h"
+#include "game/ui/PointerCursor.h"
 
 namespace game {
 
@@ -96,6 +97,8 @@ void UIManager::AddFadeMask(eng::Transform* parent, std::function<void()> CallBa
             if (CallBack) CallBack();
         });
 }
+
+void UIManager::Awake() { PointerCursor::Install(); }
 
 void UIManager::Update() { PanelShortcuts::Step(*this); }
 

@@ -56,6 +56,7 @@ public:
     size_t StackCount() const { return m_stack.size(); }
 
 protected:
+    void Awake() override;   // the pointer's hand (PointerCursor)
     void Update() override;  // desktop shortcuts (PanelShortcuts)
 
 private:

@@ -65,7 +65,7 @@ TEST_F(HudCompleteTest, TheFirstCompletionStoresThePassAndPaysTheTemplateRewardL
     EXPECT_EQ(panel->GetEyeNum, 10);
     EXPECT_EQ(Eyes(), 10) << "paid before the first frame";
     EXPECT_EQ(Reward(panel), "+10");
-    EXPECT_EQ(PartAs<eng::Text>(panel, "Container/levelText")->text, Lang("part") + " 1");
+    EXPECT_EQ(PartAs<eng::Text>(panel, "Container/levelText")->text, Lang("part") + "-1");
 
     panel = Complete(30);
     ASSERT_NE(panel, nullptr);
@@ -79,7 +79,9 @@ TEST_F(HudCompleteTest, TheFastestTimeIsKeptAgainstSlowerRunsAndShownForThisRun)
     ASSERT_NE(panel, nullptr);
     const std::string first = TimeTools::GetMillionSecondStr(elapsed);
     EXPECT_EQ(Record()->GetMostSpeed(), first);
-    EXPECT_EQ(PartAs<eng::Text>(panel, "Container/time/Text")->text, Lang("time") + ": " + first);
+    EXPECT_EQ(PartAs<eng::Text>(panel, "Container/time/Text")->text, Lang("time") + ":" + first);
+    // Labelled once: the caption above says what the three fields are, not "Time" again.
+    EXPECT_EQ(PartAs<eng::Text>(panel, "Container/time")->text, Lang("time_units"));
 
     ASSERT_NE(Complete(900), nullptr);
     EXPECT_EQ(Record()->GetMostSpeed(), first) << "a slower run leaves the record";

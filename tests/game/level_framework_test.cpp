@@ -405,6 +405,53 @@ TEST_F(LevelFrameworkTest, TapsNeedTheSameObjectWithinOneSecondAndOneFinger) {
     EXPECT_EQ(level->told.size(), 1u);
 }
 
+// A tap while the view is still turning is not lost: it is acted on once the turn ends, if its
+// object is still under the finger. The swipe that started the turn, or a second swipe during
+// it, is no tap.
+TEST_F(LevelFrameworkTest, ATapDuringATurnIsActedOnWhenTheTurnEnds) {
+    Load();
+    auto* crate = Comp<TapTestObj>("Level/levelObjs/Room/Crate");
+    ASSERT_NE(crate, nullptr);
+    Vec2 cratePt, plainPt;
+    ASSERT_TRUE(h.ScreenPointOf("Level/levelObjs/Room/Crate", cratePt));
+    ASSERT_TRUE(h.ScreenPointOf("Level/levelObjs/Room/Plain", plainPt));
+    Swipe(200);
+    h.Seconds(1.1f);
+    Swipe(-200);  // back to the crate's facing
+    h.Seconds(0.9f);
+    ASSERT_TRUE(cam->isRotateCamera) << "the turn is ending";
+    h.Tap(cratePt);
+    EXPECT_EQ(crate->taps, 0) << "nothing is acted on while the view turns";
+    h.Seconds(0.3f);
+    ASSERT_FALSE(cam->isRotateCamera);
+    EXPECT_EQ(crate->taps, 1) << "the tap is kept for the end of the turn";
+    h.Seconds(0.5f);
+    EXPECT_EQ(crate->taps, 1) << "and acted on once";
+
+    // Pressed in the turn, released after it: an ordinary tap.
+    Swipe(200);
+    h.Seconds(1.1f);
+    Swipe(-200);
+    h.Seconds(0.9f);
+    h.Press(cratePt);
+    h.Seconds(0.3f);
+    h.Release(cratePt);
+    EXPECT_EQ(crate->taps, 2);
+
+    // A swipe made during the turn that ends on the crate is not a tap.
+    h.Seconds(1.1f);
+    Swipe(200);
+    h.Seconds(1.1f);
+    Swipe(-200);
+    h.Seconds(0.5f);
+    h.Press(plainPt);
+    Input::FeedTouch(0, TouchPhase::Moved, cratePt);
+    h.Frame();
+    h.Release(cratePt);
+    h.Seconds(1.1f);
+    EXPECT_EQ(crate->taps, 2);
+}
+
 TEST_F(LevelFrameworkTest, TheLevelSeesTheTapFirstAndCanTakeIt) {
     Load();
     auto* crate = Comp<TapTestObj>("Level/levelObjs/Room/Crate");

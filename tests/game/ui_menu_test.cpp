@@ -1,7 +1,10 @@
 // Main menu, level selection, settings, options and shop as a player uses them.
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/serialize/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
@@ -134,7 +137,47 @@ TEST_F(UiMenuTest, MenuButtonsOpenTheirPanelsAndLanguageChangeReachesTheMenu) {
     EXPECT_EQ(ui->PeekUi()->type, UIType::ShopPanel);
 }
 
+// The pointer is a hand over every control that answers a click, and the arrow over panel
+// bodies, plain texts and the backdrop that closes a panel.
+TEST_F(UiMenuTest, ThePointerIsAHandOverEveryControlThatAnswersAClick) {
+    auto* menu = Open<game::MainUi>(UIType::MainUi);
+    ASSERT_NE(menu, nullptr);
+    auto handAt = [&](eng::Vec2 at) {
+        eng::Input::FeedMouseMove(at);
+        harness->Frame();
+        return eng::Application::HandCursor();
+    };
+    auto handOver = [&](eng::GameObject* o) { return o && handAt(eng::RectTransform::Of(o)->WorldRect().center()); };
+    EXPECT_TRUE(handOver(menu->startGameText->gameObject)) << "the start text";
+    EXPECT_TRUE(handOver(menu->settingBtn)) << "the gear";
+    EXPECT_TRUE(handOver(menu->shopBtn));
+    EXPECT_TRUE(handOver(menu->voiceBtn->gameObject));
+    EXPECT_FALSE(handAt(eng::Vec2(5, 5))) << "the room behind the menu";
+
+    ASSERT_TRUE(TapUi(menu->settingBtn));
+    harness->Frame();
+    auto* settings = ui->PeekUi()->As<game::SettingPanel>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(handOver(settings->rightBtn));
+    EXPECT_TRUE(handOver(settings->transform->Find("Container/closeBtn")->gameObject));
+    EXPECT_FALSE(handOver(settings->titleText->gameObject)) << "the panel's body around its title";
+    EXPECT_FALSE(handAt(eng::Vec2(5, 5))) << "the backdrop closes the panel but is no control";
+    EXPECT_FALSE(handOver(menu->settingBtn)) << "the menu's gear under the panel";
+}
+
 // ---- settings
+
+TEST_F(UiMenuTest, TheSettingsPanelClosesWithItsCloseButton) {
+    Open<game::MainUi>(UIType::MainUi);
+    auto* settings = Open<game::SettingPanel>(UIType::SettingPanel);
+    ASSERT_NE(settings, nullptr);
+    eng::Transform* close = settings->transform->Find("Container/closeBtn");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(TapUi(close->gameObject));
+    harness->Frame();
+    EXPECT_EQ(ui->PeekUi()->type, UIType::MainUi);
+    EXPECT_FALSE(ui->Check(UIType::SettingPanel));
+}
 
 TEST_F(UiMenuTest, LanguageCycleWrapsAtBothEnds) {
     struct Case {
@@ -235,11 +278,11 @@ TEST_F(UiLevelSelectTest, FreshInstallationShowsOnePlayableAndOneUnlockable) {
         }
     }
     for (auto& c : panel->allSelectUis) {
-        EXPECT_EQ(c->fastestTimeText->text, "Best time: --:--:--");
+        EXPECT_EQ(c->fastestTimeText->text, "Best time:--:--:--");
         EXPECT_EQ(c->memorialImages.size(), 3u);
         for (eng::Image* m : c->memorialImages) EXPECT_NE(m->sprite, Sprite("memorialGet"));
     }
-    EXPECT_EQ(Card(3)->titleText->text, "Level 3");
+    EXPECT_EQ(Card(3)->titleText->text, "Level3");
     EXPECT_EQ(Card(3)->levelNameText->text, lang->GetLanguageByKey("level_name" + std::to_string(Card(3)->curLevelData->id)));
     EXPECT_EQ(panel->titleText->text, "Story");
 }
@@ -266,7 +309,7 @@ TEST_F(UiLevelSelectTest, RecordsShowOnTheCard) {
     EXPECT_EQ(Card(1)->memorialImages[0]->sprite, Sprite("memorialGet"));
     EXPECT_EQ(Card(1)->memorialImages[1]->sprite, Sprite("memorialGet"));
     EXPECT_NE(Card(1)->memorialImages[2]->sprite, Sprite("memorialGet"));
-    EXPECT_EQ(Card(1)->fastestTimeText->text, "Best time: " + level->GetMostSpeed());
+    EXPECT_EQ(Card(1)->fastestTimeText->text, "Best time:" + level->GetMostSpeed());
 }
 
 TEST_F(UiLevelSelectTest, StartLoadsTheLevelSceneThroughTheLoadingPanel) {

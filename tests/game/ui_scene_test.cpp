@@ -1,7 +1,10 @@
 // Scene changes through the loading panel: held activation, minimum time, cleared stack and audio.
 #include <gtest/gtest.h>
 
+#include "engine/frame/Engine.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/serialize/FieldIO.h"
 #include "engine/serialize/SceneManager.h"
 #include "engine/time/Time.h"
 #include "game/audio/AudioManager.h"
@@ -14,6 +17,22 @@
 using game::ScenesManager;
 using game::UIManager;
 using game::UIType;
+
+namespace uitest {
+
+// Stands for a level's start, which places the camera at the level's view.
+class FirstFrameProbe : public eng::Component {
+public:
+    bool started = false;
+
+protected:
+    void Start() override { started = true; }
+};
+
+}  // namespace uitest
+
+using uitest::FirstFrameProbe;
+ENG_REGISTER_COMPONENT(FirstFrameProbe, ENG_NO_BASE);
 
 namespace uitest {
 
@@ -99,6 +118,30 @@ TEST_F(UiSceneTest, UnknownSceneIsReportedAndThePlayerStays) {
     ASSERT_NE(Load("ui_quick", 0.1f), nullptr);
     harness->Seconds(0.5f);
     EXPECT_NE(eng::GameObject::Find("QuickRoot"), nullptr);
+}
+
+// A new scene's objects are made at the end of a frame and start at the beginning of the next:
+// the frame drawn in between still shows the loading panel, so no frame shows the new scene
+// before its starts have run (a level's camera placed at its view).
+TEST_F(UiSceneTest, NoFrameShowsTheNewSceneBeforeItsStartsHaveRun) {
+    int drawnBeforeStart = 0, drawnAfterStart = 0, covered = 0;
+    eng::Engine::AddHook(eng::FramePhase::Render, "FirstFrameCheck", [&] {
+        eng::GameObject* root = eng::GameObject::Find("FirstFrameRoot");
+        if (!root) return;
+        if (eng::GameObject::Find("LoadingCurtain")) {
+            covered++;
+            return;
+        }
+        if (root->GetComponent<FirstFrameProbe>()->started) drawnAfterStart++;
+        else drawnBeforeStart++;
+    });
+    ASSERT_NE(Load("ui_first_frame", 0.2f), nullptr);
+    harness->Seconds(1);
+    eng::Engine::RemoveHook("FirstFrameCheck");
+    EXPECT_EQ(drawnBeforeStart, 0);
+    EXPECT_GE(covered, 1) << "the panel stayed over the frame of the change";
+    EXPECT_GT(drawnAfterStart, 10) << "and then went";
+    EXPECT_EQ(UIManager::Instance()->StackCount(), 0u);
 }
 
 }  // namespace uitest

@@ -101,11 +101,11 @@ protected:
             EXPECT_EQ(c.unlock, k == n + 2);
         }
         Card done = CardOf(n);
-        EXPECT_EQ(done.fastTime, Lang(game::LanguageManager::FSTEST_RECORD) + ": " + game::TimeTools::GetMillionSecondStr(time));
+        EXPECT_EQ(done.fastTime, Lang(game::LanguageManager::FSTEST_RECORD) + ":" + game::TimeTools::GetMillionSecondStr(time));
         EXPECT_EQ(MemorialRecord(n), played.memorials);
         EXPECT_EQ(done.memorials, played.memorials);
         if (n < LEVELS) {
-            EXPECT_EQ(CardOf(n + 1).fastTime, Lang(game::LanguageManager::FSTEST_RECORD) + ": --:--:--");
+            EXPECT_EQ(CardOf(n + 1).fastTime, Lang(game::LanguageManager::FSTEST_RECORD) + ":--:--:--");
         }
     }
 };

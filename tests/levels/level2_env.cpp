@@ -28,22 +28,9 @@ bool RoomLevelTest::Tap(const std::string& path) {
     SettleCamera();
     std::string full = root + path;
     eng::Vec2 p;
-    if (!harness->ScreenPointOf(full, p)) {
-        ADD_FAILURE() << "no screen point for " << full;
-        return false;
-    }
-    eng::GameObject* target = eng::GameObject::Find(full);
-    eng::RaycastHit hit;
-    eng::Camera* cam = eng::Camera::main();
-    if (!cam || !eng::Physics::Raycast(cam->ScreenPointToRay(p), hit)) {
-        ADD_FAILURE() << "a tap on " << path << " hits nothing";
-        return false;
-    }
-    bool onIt = false;
-    for (eng::GameObject* o = hit.collider->gameObject; o; o = o->Parent())
-        if (o == target) onIt = true;
-    if (!onIt) {
-        ADD_FAILURE() << "a tap on " << path << " hits " << hit.collider->gameObject->transform()->GetPath();
+    std::string why;
+    if (!VisiblePointOf(*harness, full, p, why)) {
+        ADD_FAILURE() << why;
         return false;
     }
     harness->Tap(p);

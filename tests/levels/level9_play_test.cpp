@@ -67,6 +67,7 @@ TEST_F(Level9Test, FromTheMenuEveryTokenOpensTheWayOutAndTheRecordsAreStored) {
     Tap(MACHINE + "Joystick");
     EXPECT_TRUE(L()->isHaveJoystick);
     harness->Seconds(5);
+    ASSERT_NE(Obj(MACHINE + "rili"), nullptr) << "the calendar is not shown";
     EXPECT_LT(Obj(MACHINE + "rili")->transform()->localPosition().z, -0.3f) << "the calendar is out";
     Take(MACHINE + "lucky_dice");
     Back();
@@ -226,6 +227,7 @@ TEST_F(Level9EdgeTest, TheLeverPullsOnceAfterTheWheelAndTheButtonOpensTheExitOnc
     Tap(MACHINE + "Joystick");
     EXPECT_TRUE(L()->isHaveJoystick);
     harness->Seconds(5.2f);
+    ASSERT_NE(Obj(MACHINE + "rili"), nullptr) << "the calendar is not shown";
     auto* rili = Obj(MACHINE + "rili")->transform();
     const float out = rili->localPosition().z;
     EXPECT_LT(out, -0.3f);
@@ -244,6 +246,7 @@ TEST_F(Level9EdgeTest, TheLeverPullsOnceAfterTheWheelAndTheButtonOpensTheExitOnc
     EXPECT_EQ(LastDialog(), "");
     harness->Seconds(0.6f);
     ASSERT_TRUE(L()->finalGate);
+    ASSERT_TRUE(L() && L()->finalGate) << "level 9 or its final gate is missing";
     EXPECT_TRUE(L()->finalGate->isOpen);
 }
 
@@ -257,8 +260,12 @@ TEST_F(Level9EdgeTest, GatedObjectsAnswerOnlyOnceTheirLockIsOpen) {
     for (const Case& c : cases) Level()->DoInteractObjLogic(c.opener);
     for (const Case& c : cases) EXPECT_TRUE(Level()->DoInteractObjLogic(c.name)) << c.name;
     harness->Seconds(1);
+    ASSERT_TRUE(L()->finalChessCoin) << "no final chess coin";
     EXPECT_TRUE(L()->finalChessCoin->IsActiveSelf());
-    auto* cover = Obj("walls/wall1/Roulette/head_Roulette")->GetComponent<RotateObj>();
+    eng::GameObject* head = Obj("walls/wall1/Roulette/head_Roulette");
+    ASSERT_NE(head, nullptr) << "the roulette's head is not shown";
+    auto* cover = head->GetComponent<RotateObj>();
+    ASSERT_NE(cover, nullptr);
     EXPECT_EQ(cover->curRotateStatus, RotateStatus::Target);
 
     // The crate's lid: bare hands cannot, the hoop pries it once, and then the crate opens up.

@@ -168,30 +168,64 @@ std::string LevelTest::LevelObjsPath() const {
     return level && level->levelObjRoot ? level->levelObjRoot->GetPath() + "/" : "";
 }
 
-bool LevelTest::TapObj(const std::string& path) {
-    SettleCamera();
-    // The tap must land on the object itself (or a part of it), not on something in front.
-    eng::Vec2 p;
-    if (!harness->ScreenPointOf(path, p)) {
-        ADD_FAILURE() << "no screen point for " << path;
+namespace {
+bool HitsTarget(const eng::Camera& cam, eng::Vec2 p, const eng::GameObject* target, eng::GameObject** got) {
+    eng::RaycastHit hit;
+    *got = nullptr;
+    if (!eng::Physics::Raycast(cam.ScreenPointToRay(p), hit)) return false;
+    *got = hit.collider->gameObject;
+    for (eng::GameObject* o = *got; o; o = o->Parent())
+        if (o == target) return true;
+    return false;
+}
+}  // namespace
+
+bool VisiblePointOf(eng::Harness& harness, const std::string& path, eng::Vec2& p, std::string& why) {
+    if (!harness.ScreenPointOf(path, p)) {
+        why = "no screen point for " + path;
         return false;
     }
     eng::GameObject* target = eng::GameObject::Find(path);
     eng::Camera* cam = eng::Camera::main();
-    eng::RaycastHit hit;
-    if (cam && eng::Physics::Raycast(cam->ScreenPointToRay(p), hit)) {
-        eng::GameObject* got = hit.collider->gameObject;
-        bool onIt = false;
-        for (eng::GameObject* o = got; o; o = o->Parent())
-            if (o == target) onIt = true;
-        if (!onIt) {
-            ADD_FAILURE() << "a tap on " << path << " hits " << got->transform()->GetPath();
-            return false;
+    eng::GameObject* got = nullptr;
+    if (!cam || !target || HitsTarget(*cam, p, target, &got) || !got) return true;  // nothing in the way
+    // A finger lands where it sees the object: the first point of its bounds, row by row from
+    // the top, whose ray meets it.
+    if (auto* col = target->GetComponent<eng::Collider>()) {
+        eng::Vec3 mn, mx;
+        col->WorldBounds(mn, mx);
+        eng::Vec2 lo(1e9f), hi(-1e9f);
+        for (int i = 0; i < 8; i++) {
+            eng::Vec3 c = cam->WorldToScreenPoint(eng::Vec3((i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z));
+            lo = glm::min(lo, eng::Vec2(c)), hi = glm::max(hi, eng::Vec2(c));
         }
+        constexpr int N = 9;
+        eng::GameObject* other = nullptr;
+        for (int y = N - 1; y >= 0; y--)
+            for (int x = 0; x < N; x++) {
+                eng::Vec2 q = lo + (hi - lo) * eng::Vec2((x + 0.5f) / N, (y + 0.5f) / N);
+                if (HitsTarget(*cam, q, target, &other)) {
+                    p = q;
+                    return true;
+                }
+            }
     }
-    bool ok = harness->TapObject(path);
+    why = "a tap on " + path + " hits " + (got ? got->transform()->GetPath() : std::string("nothing"));
+    return false;
+}
+
+bool LevelTest::TapObj(const std::string& path) {
+    SettleCamera();
+    // The tap must land on the object itself (or a part of it), not on something in front.
+    eng::Vec2 p;
+    std::string why;
+    if (!VisiblePointOf(*harness, path, p, why)) {
+        ADD_FAILURE() << why;
+        return false;
+    }
+    harness->Tap(p);
     harness->Frame();
-    return ok;
+    return true;
 }
 
 void LevelTest::DismissDialog(int n) {

@@ -29,6 +29,10 @@ struct LevelData;
 
 namespace leveltest {
 
+// Where a finger taps a scene object (path from the scene root): its middle, else, when something
+// stands in front, the first point of its bounds that shows it; false with the reason.
+bool VisiblePointOf(eng::Harness& harness, const std::string& path, eng::Vec2& p, std::string& why);
+
 class LevelTest : public ::testing::Test {
 protected:
     void SetUp() override;

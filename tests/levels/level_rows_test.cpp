@@ -93,6 +93,28 @@ TEST_P(LevelRowTest, ItsReplayFinishesItAtThirtyFramesASecond) {
     EXPECT_TRUE(run.Has("level finished")) << file << " at 1/30 s";
 }
 
+// Dialogs and cards are tapped by path and objects where a finger sees them: the same replay
+// finishes the level on a full-HD and on a wide phone screen, at both frame steps.
+TEST_P(LevelRowTest, ItsReplayFinishesItOnAFullHdAndAWidePhoneScreenAtBothSteps) {
+    const int num = GetParam();
+    if (NOT_BUILT_YET.count(num)) GTEST_SKIP() << "level " << num << " is not built yet";
+    const std::string file = ROOMLOCK_ASSET_DIR "/Replays/level" + std::to_string(num) + ".replay";
+    struct Case {
+        int w, h;
+        float step;
+    };
+    const Case cases[] = {{1920, 1080, 0}, {1920, 1080, 1 / 30.0f}, {2340, 1080, 0}, {2340, 1080, 1 / 30.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.step > 0 ? " at 1/30 s" : " at 1/60 s"));
+        TearDown();
+        SetUp();
+        ReplayRun run = PlayReplay(file, c.w, c.h, c.step);
+        EXPECT_TRUE(run.done) << file;
+        EXPECT_EQ(run.failures, 0) << file;
+        EXPECT_TRUE(run.Has("level finished")) << file;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(LevelData, LevelRowTest, ::testing::ValuesIn(LevelNumbers()),
                          [](const ::testing::TestParamInfo<int>& info) { return "level" + std::to_string(info.param); });
 

@@ -1,10 +1,16 @@
-// Replay files: the reader's strictness, and the shipped level-1 replay played headless twice
-// with the same lines, reaching the selection with level 2 open.
+// Replay files: the reader's strictness, the shipped level-1 replay played headless twice with
+// the same lines, reaching the selection with level 2 open; taps a finger could not make; a
+// replay stopped by a signal; the campaign file and its script.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/harness/Harness.h"
 #include "engine/serialize/SceneManager.h"
@@ -195,6 +201,79 @@ TEST_F(ReplayPlayTest, ARecordedTapAndSwipeAreWrittenWithTheFramesBetweenThem) {
               std::string::npos)
         << text;
     EXPECT_FALSE(game::ReplayRecorder("/no/such/folder/x.replay").Save()) << "an unwritable file is refused";
+}
+
+}  // namespace
+
+namespace {
+
+// A finger lands inside the window or nowhere: a tap, a touch or a drag outside it is a failed
+// step that names the point and the window.
+TEST_F(ReplayPlayTest, ATapOutsideTheWindowFailsAndNamesThePoint) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"tap 1500 300", "a tap at (1500, 300), outside the 1280x720 window"},
+        {"tap -4 300", "a tap at (-4, 300), outside the 1280x720 window"},
+        {"press 100 900", "a touch at (100, 900), outside the 1280x720 window"},
+        {"drag 100 100 1400 100 5", "a drag from or to (1400, 100), outside the 1280x720 window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string file = dataDir + "/outside.replay";
+        std::ofstream(file) << "until panel MainUi\n" << c.line << "\nframes 2\n";
+        ReplayRun run;
+        EXPECT_NONFATAL_FAILURE(run = PlayReplay(file), c.says);
+        EXPECT_TRUE(run.done);
+        EXPECT_EQ(run.failures, 1);
+    }
+}
+
+// Stopped from outside, a replay has not passed: it says where it stopped and exits with 1.
+TEST(ReplayProgramTest, AReplayEndedBySignalSaysSoAndExitsNonZero) {
+    char dir[] = "/tmp/roomlock-replay-signal-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string file = std::string(dir) + "/long.replay";
+    std::ofstream(file) << "until panel MainUi\nwait 600\n";
+    std::string command = "ALSOFT_DRIVERS=null '" ROOMLOCK_BUILD_DIR "/roomlock' --headless --data-dir '" + std::string(dir) +
+                          "' --replay '" + file + "' > '" + dir + "/out.txt' 2>&1 & pid=$!; sleep 3; kill -TERM $pid; wait $pid; echo $?";
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[64] = {0};
+    std::string code = fgets(buf, sizeof buf, p) ? buf : "";
+    pclose(p);
+    std::ifstream in(std::string(dir) + "/out.txt");
+    std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::atoi(code.c_str()), 1) << out;
+    EXPECT_NE(out.find("replay: stopped by signal 15"), std::string::npos) << out;
+    EXPECT_NE(out.find("not played to its end"), std::string::npos) << out;
+    EXPECT_EQ(out.find("0 failures\n"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
+}
+
+// The campaign is written by its script from the level replays, and nothing else: the shipped
+// file is exactly what the script makes of today's level replays.
+TEST(CampaignScriptTest, TheShippedCampaignIsWhatTheScriptWritesFromTheLevelReplays) {
+    char dir[] = "/tmp/roomlock-campaign-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::filesystem::path repo = dir, replays = repo / "assets/Replays";
+    std::filesystem::create_directories(replays);
+    for (int n = 1; n <= 10; n++) {
+        std::string name = "level" + std::to_string(n) + ".replay";
+        std::filesystem::copy_file(std::string(ROOMLOCK_ASSET_DIR "/Replays/") + name, replays / name);
+    }
+    std::string command = "/usr/bin/python3 '" ROOMLOCK_ASSET_DIR "/../scripts/campaign_replay.py' '" + repo.string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    auto slurp = [](const std::filesystem::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::string made = slurp(replays / "campaign.replay"), shipped = slurp(ROOMLOCK_ASSET_DIR "/Replays/campaign.replay");
+    EXPECT_FALSE(made.empty());
+    EXPECT_TRUE(made == shipped) << "assets/Replays/campaign.replay differs from what scripts/campaign_replay.py writes: run the script";
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
