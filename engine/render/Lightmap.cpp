@@ -20,7 +20,8 @@ namespace eng {
 // ------------------------------------------------------------ probes
 bool ProbeGrid::Contains(Vec3 p, float margin) const {
     if (empty()) return false;
-    Vec3 hi = origin + spacing * Vec3(static_cast<float>(nx - 1), static_cast<float>(ny - 1), static_cast<float>(nz - 1));
+    Vec3 hi =
+        origin + spacing * Vec3(static_cast<float>(nx - 1), static_cast<float>(ny - 1), static_cast<float>(nz - 1));
     return p.x >= origin.x - margin && p.y >= origin.y - margin && p.z >= origin.z - margin && p.x <= hi.x + margin &&
            p.y <= hi.y + margin && p.z <= hi.z + margin;
 }
@@ -158,11 +159,13 @@ std::string LightmapSet::Serialize() const {
         // 16 bits a coordinate: a 64th of a texel of the largest atlas.
         w.U32(static_cast<uint32_t>(e.uv.size()));
         for (Vec2 uv : e.uv)
-            for (float c : {uv.x, uv.y}) w.U16(static_cast<uint16_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 65535.0f)));
+            for (float c : {uv.x, uv.y})
+                w.U16(static_cast<uint16_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 65535.0f)));
     }
     w.V3(probes.origin);
     w.F(probes.spacing);
-    w.U32(static_cast<uint32_t>(probes.nx)), w.U32(static_cast<uint32_t>(probes.ny)), w.U32(static_cast<uint32_t>(probes.nz));
+    w.U32(static_cast<uint32_t>(probes.nx)), w.U32(static_cast<uint32_t>(probes.ny)),
+        w.U32(static_cast<uint32_t>(probes.nz));
     w.U32(static_cast<uint32_t>(probes.sh.size()));
     for (Vec3 v : probes.sh)
         for (float c : {v.x, v.y, v.z}) w.U16(static_cast<uint16_t>(glm::packHalf1x16(c)));
@@ -184,7 +187,8 @@ std::optional<LightmapSet> LightmapSet::Parse(const std::string& bytes, std::str
     s.sourceHash = r.U64();
     s.width = static_cast<int>(r.U32());
     s.height = static_cast<int>(r.U32());
-    s.grade.exposure = r.F(), s.grade.saturation = r.F(), s.grade.contrast = r.F(), s.grade.tint = r.V3(), s.grade.bloom = r.F();
+    s.grade.exposure = r.F(), s.grade.saturation = r.F(), s.grade.contrast = r.F(), s.grade.tint = r.V3(),
+    s.grade.bloom = r.F();
     uint32_t nl = r.Count(28);
     for (uint32_t i = 0; i < nl && r.ok; i++) {
         BakedLight l;
@@ -209,7 +213,8 @@ std::optional<LightmapSet> LightmapSet::Parse(const std::string& bytes, std::str
     }
     s.probes.origin = r.V3();
     s.probes.spacing = r.F();
-    s.probes.nx = static_cast<int>(r.U32()), s.probes.ny = static_cast<int>(r.U32()), s.probes.nz = static_cast<int>(r.U32());
+    s.probes.nx = static_cast<int>(r.U32()), s.probes.ny = static_cast<int>(r.U32()),
+    s.probes.nz = static_cast<int>(r.U32());
     uint32_t nsh = r.Count(6);
     s.probes.sh.resize(nsh);
     for (uint32_t i = 0; i < nsh && r.ok; i++) {
@@ -281,7 +286,8 @@ void SceneLightmap::OnSceneLoaded(const std::string& scene) {
 const LightmapSet* SceneLightmap::Active() { return A().set ? &*A().set : nullptr; }
 const std::string& SceneLightmap::AtlasPath() { return A().atlas; }
 
-const LightmapEntry* SceneLightmap::EntryFor(MeshRenderer& r, const std::string& part, uint32_t vertexCount, const Mat4& world) {
+const LightmapEntry* SceneLightmap::EntryFor(MeshRenderer& r, const std::string& part, uint32_t vertexCount,
+                                             const Mat4& world) {
     auto& a = A();
     if (!a.set) return nullptr;
     // Objects of one name under one parent share a path: the one baked nearest this pose.
@@ -340,8 +346,8 @@ void SceneLightmap::CheckLights() {
             if (glm::length(now - b.color) > 0.02f * std::max(1.0f, glm::length(b.color))) why = "changed";
         }
         if (why) {
-            Log::Warning("the baked light '%s' of scene '%s' was %s; the scene is lit in real time from here", b.path.c_str(),
-                         a.scene.c_str(), why);
+            Log::Warning("the baked light '%s' of scene '%s' was %s; the scene is lit in real time from here",
+                         b.path.c_str(), a.scene.c_str(), why);
             a.set.reset();
             a.byPath.clear();
             a.lightRefs.clear();

@@ -19,8 +19,8 @@ class Light;
 class MeshRenderer;
 
 struct LightmapEntry {
-    std::string path;      // the renderer's object, from the scene root
-    std::string part;      // the model part ("" for a single-part model)
+    std::string path;  // the renderer's object, from the scene root
+    std::string part;  // the model part ("" for a single-part model)
     uint32_t vertexCount = 0;
     Mat4 world{1};         // the part's pose when baked; moved, it takes the probes
     std::vector<Vec2> uv;  // one a vertex, into the atlas (0..1, v down the picture)
@@ -49,11 +49,11 @@ struct BakedLight {
 
 // The look of a level: exposure before the filmic curve, then a grade.
 struct ColorGrade {
-    float exposure = 1;       // multiplies the linear picture
-    float saturation = 1;     // 0 grey, 1 as lit
-    float contrast = 1;       // about mid grey, in the tone-mapped picture
-    Vec3 tint{1, 1, 1};       // multiplies the tone-mapped picture (warm, cool)
-    float bloom = 0.35f;      // strength of the glow around bright and emissive parts
+    float exposure = 1;    // multiplies the linear picture
+    float saturation = 1;  // 0 grey, 1 as lit
+    float contrast = 1;    // about mid grey, in the tone-mapped picture
+    Vec3 tint{1, 1, 1};    // multiplies the tone-mapped picture (warm, cool)
+    float bloom = 0.35f;   // strength of the glow around bright and emissive parts
 };
 
 struct LightmapSet {
@@ -86,7 +86,8 @@ public:
     static const std::string& AtlasPath();
     // The entry this renderer's part was baked as (of those sharing its path, the one baked
     // nearest `world`), or null. Whether it may still be drawn with it: StillBaked.
-    static const LightmapEntry* EntryFor(MeshRenderer& r, const std::string& part, uint32_t vertexCount, const Mat4& world);
+    static const LightmapEntry* EntryFor(MeshRenderer& r, const std::string& part, uint32_t vertexCount,
+                                         const Mat4& world);
     // False once the part has moved from where it was baked: it takes the probes then.
     static bool StillBaked(const LightmapEntry& e, const Mat4& world);
     // Whether this light's light is in the bake (and so left out of the real-time loop).

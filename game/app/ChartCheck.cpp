@@ -66,7 +66,8 @@ std::vector<ContentError> ChartCheck::Check(const LevelBaseControl& level, const
     return Check(*chart, level, row);
 }
 
-std::vector<ContentError> ChartCheck::Check(const PuzzleChart& chart, const LevelBaseControl& level, const LevelData& row) {
+std::vector<ContentError> ChartCheck::Check(const PuzzleChart& chart, const LevelBaseControl& level,
+                                            const LevelData& row) {
     std::vector<ContentError> out;
     const std::string file = chart.source.empty() ? ChartFile(row.id) : chart.source;
     const std::string levelName = "level " + std::to_string(row.levelNum);
@@ -74,7 +75,9 @@ std::vector<ContentError> ChartCheck::Check(const PuzzleChart& chart, const Leve
         std::string where = levelName + (step.empty() ? "" : " step \"" + step + "\"");
         out.push_back({file, file + ": " + where + ": " + reason});
     };
-    if (chart.levelId != row.id) line("", "the chart says level " + std::to_string(chart.levelId) + " but is the chart of level id " + std::to_string(row.id));
+    if (chart.levelId != row.id)
+        line("", "the chart says level " + std::to_string(chart.levelId) + " but is the chart of level id " +
+                     std::to_string(row.id));
     for (const std::string& p : chart.GraphProblems()) line("", p);
 
     GamePropDatamanager* props = GamePropDatamanager::Instance();
@@ -84,22 +87,27 @@ std::vector<ContentError> ChartCheck::Check(const PuzzleChart& chart, const Leve
     const std::string script = level.ContractName();
     auto checkProp = [&](const ChartStep& s, int id, const char* what) {
         auto data = props ? props->GetDataById(id) : nullptr;
-        if (!data) return line(s.id, std::string(what) + " prop " + std::to_string(id) + ", which is not in the prop table");
+        if (!data)
+            return line(s.id, std::string(what) + " prop " + std::to_string(id) + ", which is not in the prop table");
         if (!given.count(id))
-            line(s.id, std::string(what) + " prop " + std::to_string(id) + " (" + data->spriteName + "), which the level never gives");
+            line(s.id, std::string(what) + " prop " + std::to_string(id) + " (" + data->spriteName +
+                           "), which the level never gives");
     };
     for (const ChartStep& s : chart.steps) {
         switch (s.done) {
             case ChartStep::Done::Event:
-                if (!level.FindNameRule(s.event)) line(s.id, "names the event \"" + s.event + "\", which " + script + " does not handle");
+                if (!level.FindNameRule(s.event))
+                    line(s.id, "names the event \"" + s.event + "\", which " + script + " does not handle");
                 if (s.usingProp) checkProp(s, s.usingProp, "uses");
                 break;
             case ChartStep::Done::Prop: checkProp(s, s.prop, "waits for"); break;
             case ChartStep::Done::Finish: break;
         }
         for (const std::string& name : s.at)
-            if (!HasObjectNamed(level.transform, name)) line(s.id, "points at \"" + name + "\", which is no object of the level's scene");
-        if (s.hints.size() != 2) line(s.id, "has " + std::to_string(s.hints.size()) + " hints, not a nudge and an answer");
+            if (!HasObjectNamed(level.transform, name))
+                line(s.id, "points at \"" + name + "\", which is no object of the level's scene");
+        if (s.hints.size() != 2)
+            line(s.id, "has " + std::to_string(s.hints.size()) + " hints, not a nudge and an answer");
         for (int id : s.hints) {
             auto hint = hints ? hints->GetDataById(id) : nullptr;
             if (!hint) {
@@ -107,7 +115,8 @@ std::vector<ContentError> ChartCheck::Check(const PuzzleChart& chart, const Leve
                 continue;
             }
             if (hint->levelId != row.id)
-                line(s.id, "names hint " + std::to_string(id) + ", which belongs to level id " + std::to_string(hint->levelId));
+                line(s.id, "names hint " + std::to_string(id) + ", which belongs to level id " +
+                               std::to_string(hint->levelId));
             // The ids a hint replaces must be gone from the table, or their flags would open it
             // along with a hint of today.
             std::vector<int> earlier;
@@ -116,7 +125,8 @@ std::vector<ContentError> ChartCheck::Check(const PuzzleChart& chart, const Leve
                 line(s.id, "hint " + std::to_string(id) + ": unlockedBy \"" + hint->unlockedBy + "\": " + bad);
             for (int old : earlier)
                 if (hints->GetDataById(old))
-                    line(s.id, "hint " + std::to_string(id) + " is unlocked by hint " + std::to_string(old) + ", which is still in the hint table");
+                    line(s.id, "hint " + std::to_string(id) + " is unlocked by hint " + std::to_string(old) +
+                                   ", which is still in the hint table");
             const std::string key = LanguageManager::HINT_DESC_LANGUAGE + std::to_string(id);
             auto text = languages ? languages->GetLanguageDataByKey(key) : nullptr;
             if (!text) {
@@ -126,7 +136,8 @@ std::vector<ContentError> ChartCheck::Check(const PuzzleChart& chart, const Leve
             for (int k = 1; k <= 6; k++) {
                 auto type = static_cast<LanguageType>(k);
                 const std::string* t = text->TextOf(type);
-                if (!t || t->empty()) line(s.id, "hint " + std::to_string(id) + " has no " + LanguageTypeName(type) + " text");
+                if (!t || t->empty())
+                    line(s.id, "hint " + std::to_string(id) + " has no " + LanguageTypeName(type) + " text");
             }
         }
     }

@@ -31,7 +31,8 @@ public:
     // The chart of the running level `level` (entered for `row`), loaded from its file.
     static std::vector<ContentError> Check(const LevelBaseControl& level, const LevelData& row);
     // A chart given as it is (tests feed broken ones).
-    static std::vector<ContentError> Check(const PuzzleChart& chart, const LevelBaseControl& level, const LevelData& row);
+    static std::vector<ContentError> Check(const PuzzleChart& chart, const LevelBaseControl& level,
+                                           const LevelData& row);
     // The file a level's chart is read from, for messages.
     static std::string ChartFile(int levelId);
 };

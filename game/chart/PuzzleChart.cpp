@@ -36,7 +36,8 @@ bool ReadInt(const json& v, int& out) {
 bool ReadStep(const json& node, ChartStep& s, std::string& why) {
     if (!node.is_object()) return why = "should be an object", false;
     auto id = node.find("id");
-    if (id == node.end() || !id->is_string() || id->get<std::string>().empty()) return why = "has no \"id\" text", false;
+    if (id == node.end() || !id->is_string() || id->get<std::string>().empty())
+        return why = "has no \"id\" text", false;
     s.id = id->get<std::string>();
     if (auto t = node.find("title"); t != node.end() && t->is_string()) s.title = t->get<std::string>();
     auto done = node.find("done");
@@ -44,7 +45,8 @@ bool ReadStep(const json& node, ChartStep& s, std::string& why) {
     int kinds = done->count("event") + done->count("prop") + done->count("finish");
     if (kinds != 1) return why = "\"done\" should hold exactly one of \"event\", \"prop\" and \"finish\"", false;
     if (auto e = done->find("event"); e != done->end()) {
-        if (!e->is_string() || e->get<std::string>().empty()) return why = "\"done\": \"event\" should be a name", false;
+        if (!e->is_string() || e->get<std::string>().empty())
+            return why = "\"done\": \"event\" should be a name", false;
         s.done = ChartStep::Done::Event;
         s.event = e->get<std::string>();
         if (auto u = done->find("using"); u != done->end() && (!ReadInt(*u, s.usingProp) || s.usingProp <= 0))
@@ -57,7 +59,8 @@ bool ReadStep(const json& node, ChartStep& s, std::string& why) {
         if (!ReadInt(*p, s.prop) || s.prop <= 0) return why = "\"done\": \"prop\" should be a prop id", false;
         s.done = ChartStep::Done::Prop;
     } else {
-        if (!(*done)["finish"].is_boolean() || !(*done)["finish"].get<bool>()) return why = "\"done\": \"finish\" should be true", false;
+        if (!(*done)["finish"].is_boolean() || !(*done)["finish"].get<bool>())
+            return why = "\"done\": \"finish\" should be true", false;
         s.done = ChartStep::Done::Finish;
     }
     if (!ReadStrings(node, "needs", s.needs, why) || !ReadStrings(node, "at", s.at, why)) return false;
@@ -88,7 +91,8 @@ std::shared_ptr<PuzzleChart> PuzzleChart::Load(int levelId) {
         return nullptr;
     }
     if (chart->levelId != levelId)
-        eng::Log::Error("%s: the chart says level %d but is the chart of level %d", file->c_str(), chart->levelId, levelId);
+        eng::Log::Error("%s: the chart says level %d but is the chart of level %d", file->c_str(), chart->levelId,
+                        levelId);
     return chart;
 }
 
@@ -101,12 +105,14 @@ std::shared_ptr<PuzzleChart> PuzzleChart::Parse(const std::string& text, const s
     auto level = root.find("level");
     if (level == root.end() || !ReadInt(*level, chart->levelId)) return why = source + ": no \"level\" number", nullptr;
     auto steps = root.find("steps");
-    if (steps == root.end() || !steps->is_array() || steps->empty()) return why = source + ": no \"steps\" list", nullptr;
+    if (steps == root.end() || !steps->is_array() || steps->empty())
+        return why = source + ": no \"steps\" list", nullptr;
     std::set<std::string> ids;
     for (size_t i = 0; i < steps->size(); i++) {
         ChartStep s;
         std::string reason;
-        if (!ReadStep((*steps)[i], s, reason)) return why = source + ": step " + std::to_string(i + 1) + ": " + reason, nullptr;
+        if (!ReadStep((*steps)[i], s, reason))
+            return why = source + ": step " + std::to_string(i + 1) + ": " + reason, nullptr;
         if (!ids.insert(s.id).second) return why = source + ": step \"" + s.id + "\" is listed twice", nullptr;
         chart->steps.push_back(std::move(s));
     }
@@ -134,7 +140,8 @@ std::vector<const ChartStep*> PuzzleChart::OpenSteps(const std::set<std::string>
     std::vector<const ChartStep*> out;
     for (const ChartStep& s : steps) {
         if (done.count(s.id)) continue;
-        if (std::all_of(s.needs.begin(), s.needs.end(), [&](const std::string& n) { return done.count(n) > 0; })) out.push_back(&s);
+        if (std::all_of(s.needs.begin(), s.needs.end(), [&](const std::string& n) { return done.count(n) > 0; }))
+            out.push_back(&s);
     }
     return out;
 }
@@ -170,7 +177,8 @@ std::vector<std::string> PuzzleChart::GraphProblems() const {
     // Cycles: a depth-first walk along the needs; a step met again on the walk's own path.
     std::map<std::string, int> mark;  // 1 on the path, 2 finished
     std::set<std::string> inCycle;
-    std::function<void(const ChartStep&, std::vector<std::string>&)> walk = [&](const ChartStep& s, std::vector<std::string>& path) {
+    std::function<void(const ChartStep&, std::vector<std::string>&)> walk = [&](const ChartStep& s,
+                                                                                std::vector<std::string>& path) {
         mark[s.id] = 1;
         path.push_back(s.id);
         for (const std::string& n : s.needs) {
@@ -209,7 +217,8 @@ std::vector<std::string> PuzzleChart::GraphProblems() const {
         return ok;
     };
     for (const ChartStep& s : steps)
-        if (!reachable(s)) out.push_back("step \"" + s.id + "\" can never be reached (it waits on a cycle or a missing step)");
+        if (!reachable(s))
+            out.push_back("step \"" + s.id + "\" can never be reached (it waits on a cycle or a missing step)");
     int finishes = 0;
     for (const ChartStep& s : steps) finishes += s.done == ChartStep::Done::Finish;
     if (finishes != 1) {
@@ -229,7 +238,8 @@ std::vector<std::string> PuzzleChart::GraphProblems() const {
     };
     back(last);
     for (const ChartStep& s : steps)
-        if (&s != &last && !behind.count(s.id)) out.push_back("step \"" + s.id + "\" does not lead to the finish (no later step needs it)");
+        if (&s != &last && !behind.count(s.id))
+            out.push_back("step \"" + s.id + "\" does not lead to the finish (no later step needs it)");
     return out;
 }
 

@@ -25,20 +25,20 @@ namespace game {
 struct ChartStep {
     enum class Done { Event, Prop, Finish };
     std::string id;
-    std::string title;          // for the chart's picture (English, for level designers)
+    std::string title;  // for the chart's picture (English, for level designers)
     Done done = Done::Event;
-    std::string event;          // Done::Event
-    int usingProp = 0;          // Done::Event: 0, or the prop that must be selected
-    bool keepsProp = false;     // the event leaves usingProp in the inventory
-    int prop = 0;               // Done::Prop
+    std::string event;       // Done::Event
+    int usingProp = 0;       // Done::Event: 0, or the prop that must be selected
+    bool keepsProp = false;  // the event leaves usingProp in the inventory
+    int prop = 0;            // Done::Prop
     std::vector<std::string> needs;
-    std::vector<int> hints;     // hint ids: the nudge, then the answer
+    std::vector<int> hints;       // hint ids: the nudge, then the answer
     std::vector<std::string> at;  // scene object names the step is worked on
 };
 
 struct PuzzleChart {
     int levelId = 0;
-    std::string source;  // the file it came from, for messages
+    std::string source;            // the file it came from, for messages
     std::vector<ChartStep> steps;  // in chart order: the order the hints are listed in
 
     // The resource path of a level's chart ("Levels/level7.chart").

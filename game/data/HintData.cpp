@@ -20,7 +20,8 @@ bool HintData::IsUnlocked() const {
         return false;
     }
     for (int old : earlier)
-        if (old != id && PlayerPrefsTool::GetBool(HintDataConst::IS_HINT_UNLOCKED + std::to_string(old), false)) return true;
+        if (old != id && PlayerPrefsTool::GetBool(HintDataConst::IS_HINT_UNLOCKED + std::to_string(old), false))
+            return true;
     return false;
 }
 

@@ -134,7 +134,8 @@ TEST(ChartProgressTest, AStepIsDoneByWhatShowsItAndTheOpenStepsFollow) {
     p.OnProp(5);
     EXPECT_EQ(p.DoneOrder().size(), 4u) << "a step is done once";
 
-    ChartProgress keeps(Chart(R"({"id": "k", "done": {"event": "grille", "using": 16, "keeps": true}}, {"id": "out", "done": {"finish": true}, "needs": ["k"]})"));
+    ChartProgress keeps(Chart(
+        R"({"id": "k", "done": {"event": "grille", "using": 16, "keeps": true}}, {"id": "out", "done": {"finish": true}, "needs": ["k"]})"));
     keeps.OnName("grille", true, 16, 16);
     EXPECT_TRUE(keeps.IsDone("k")) << "a key that is not used up";
 }

@@ -76,7 +76,8 @@ protected:
             ADD_FAILURE() << error;
             return run;
         }
-        harness = std::make_unique<eng::Harness>(eng::HarnessOptions{.frameStep = script.frameStep, .screenWidth = 1280, .screenHeight = 720});
+        harness = std::make_unique<eng::Harness>(
+            eng::HarnessOptions{.frameStep = script.frameStep, .screenWidth = 1280, .screenHeight = 720});
         game::ReplayPlayer player(script, {});
         player.log.onLine = [&](const std::string& l) { run.lines.push_back(l); };
         if (!eng::SceneManager::LoadScene("start")) ADD_FAILURE() << "no start scene";
@@ -105,7 +106,8 @@ protected:
                 out.push_back("level " + std::to_string(v.level) + ": no chart");
                 continue;
             }
-            for (const std::string& p : chart->OrderProblems(v.steps, true)) out.push_back("level " + std::to_string(v.level) + ": " + p);
+            for (const std::string& p : chart->OrderProblems(v.steps, true))
+                out.push_back("level " + std::to_string(v.level) + ": " + p);
         }
         return out;
     }
@@ -200,12 +202,23 @@ TEST_F(ChartStepsTest, AChartNamingWhatTheLevelDoesNotHaveFailsTheContentCheck) 
     const Case cases[] = {
         {"an event the script does not handle", [&](auto& c) { step(c, "chain").event = "Iron chain"; },
          "level 1 step \"chain\": names the event \"Iron chain\", which Level1 (LevelControl1) does not handle"},
-        {"a prop no table has", [&](auto& c) { step(c, "pliers").prop = 4444; }, "level 1 step \"pliers\": waits for prop 4444, which is not in the prop table"},
-        {"a prop of another level", [&](auto& c) { step(c, "pliers").prop = game::GamePropConst::ID_RUBY; }, "which the level never gives"},
+        {"a prop no table has", [&](auto& c) { step(c, "pliers").prop = 4444; },
+         "level 1 step \"pliers\": waits for prop 4444, which is not in the prop table"},
+        {"a prop of another level", [&](auto& c) { step(c, "pliers").prop = game::GamePropConst::ID_RUBY; },
+         "which the level never gives"},
         {"a prop used that no table has", [&](auto& c) { step(c, "chain").usingProp = 4444; }, "uses prop 4444"},
-        {"an object the scene lacks", [&](auto& c) { step(c, "half_car").at = {"lorry"}; }, "step \"half_car\": points at \"lorry\", which is no object"},
-        {"a hint no table has", [&](auto& c) { step(c, "fluid").hints = {109, 9999}; }, "step \"fluid\": names hint 9999, which is not in the hint table"},
-        {"a hint of another level", [&](auto& c) { step(c, "fluid").hints = {109, 201}; }, "names hint 201, which belongs to level id 2"},
+        {"an object the scene lacks", [&](auto& c) { step(c, "half_car").at = {"lorry"}; },
+         "step \"half_car\": points at \"lorry\", which is no object"},
+        {"a hint no table has",
+         [&](auto& c) {
+             step(c, "fluid").hints = {109, 9999};
+         },
+         "step \"fluid\": names hint 9999, which is not in the hint table"},
+        {"a hint of another level",
+         [&](auto& c) {
+             step(c, "fluid").hints = {109, 201};
+         },
+         "names hint 201, which belongs to level id 2"},
         {"one hint only", [&](auto& c) { step(c, "fluid").hints = {109}; }, "has 1 hints, not a nudge and an answer"},
         {"hints out of chart order", [&](auto& c) { std::swap(step(c, "half_yard").hints, step(c, "half_car").hints); },
          "the hint table lists the level's hints as 101 102 103 104"},
@@ -230,7 +243,8 @@ TEST_F(ChartStepsTest, AChartNamingWhatTheLevelDoesNotHaveFailsTheContentCheck) 
     auto errors = game::ChartCheck::Check(*level, *row);
     hint->unlockedBy = kept;
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].message.find("step \"half_yard\": hint 101 is unlocked by hint 102, which is still in the hint table"),
+    EXPECT_NE(errors[0].message.find(
+                  "step \"half_yard\": hint 101 is unlocked by hint 102, which is still in the hint table"),
               std::string::npos)
         << errors[0].message;
 }
@@ -246,7 +260,8 @@ TEST_F(ChartStepsTest, TheHintPanelOpenedMidLevelSevenShowsTheCardOfTheStepThePl
     ASSERT_NE(level, nullptr);
     game::ChartProgress* progress = level->Progress();
     ASSERT_NE(progress, nullptr);
-    EXPECT_EQ(progress->DoneOrder(), (std::vector<std::string>{"round_plug", "code_box", "trapezoid", "first_doorway"}));
+    EXPECT_EQ(progress->DoneOrder(),
+              (std::vector<std::string>{"round_plug", "code_box", "trapezoid", "first_doorway"}));
     const game::PuzzleChart& chart = progress->Chart();
     const game::ChartStep* cube = chart.Find("cube_plug");
     ASSERT_NE(cube, nullptr);
@@ -266,7 +281,8 @@ TEST_F(ChartStepsTest, TheHintPanelOpenedMidLevelSevenShowsTheCardOfTheStepThePl
         const game::ChartStep* s = chart.StepOfHint(card->curHintData->id);
         bool done = progress->IsDone(s->id);
         if (card == here) continue;
-        EXPECT_EQ(card->stepState, done ? game::HintUi::StepState::Done : game::HintUi::StepState::None) << card->curHintData->id;
+        EXPECT_EQ(card->stepState, done ? game::HintUi::StepState::Done : game::HintUi::StepState::None)
+            << card->curHintData->id;
     }
     // Scrolled so the card is in view: its rectangle lies inside the viewport's.
     eng::Rect view = eng::RectTransform::Of(panel->hintUiRoot->parent()->gameObject)->WorldRect();

@@ -58,7 +58,9 @@ BakeMesh Plane(float w, float d, float y, bool up, bool lightmapped, Vec3 centre
 }
 
 // Where a point of the lit plane (x, z) lands in its atlas.
-Vec2 PlaneUv(float x, float z, float w, float d) { return Vec2(0.05f + 0.9f * (x / w + 0.5f), 0.05f + 0.9f * (z / d + 0.5f)); }
+Vec2 PlaneUv(float x, float z, float w, float d) {
+    return Vec2(0.05f + 0.9f * (x / w + 0.5f), 0.05f + 0.9f * (z / d + 0.5f));
+}
 
 BakeSettings DirectOnly(int size = 256) {
     BakeSettings s;
@@ -112,7 +114,8 @@ TEST(LightBake, AnOccludersPenumbraWidensWithTheLightsSize) {
         // Irradiance relative to the unshadowed law, from under the board's middle outwards.
         float inner = -1, outer = -1;
         for (float x = 0.3f; x < 2.0f; x += 0.01f) {
-            float lit = lightbake::Lookup(r, PlaneUv(x, 0, 6, 6)).x / lightbake::DirectUnshadowed(l, Vec3(x, 0, 0), Vec3(0, 1, 0)).x;
+            float lit = lightbake::Lookup(r, PlaneUv(x, 0, 6, 6)).x /
+                        lightbake::DirectUnshadowed(l, Vec3(x, 0, 0), Vec3(0, 1, 0)).x;
             if (inner < 0 && lit > 0.1f) inner = x;
             if (outer < 0 && lit > 0.9f) outer = x;
         }
@@ -131,7 +134,8 @@ TEST(LightBake, TheInsideCornerOfABoxIsDarkerThanItsWallsMiddle) {
     MeshData part = MeshBuilder::Cube(Vec3(2));
     BakeMesh m;
     std::vector<Vec3> pos;
-    for (auto& v : part.vertices) pos.push_back(v.position), m.position.push_back(v.position), m.normal.push_back(-v.normal);
+    for (auto& v : part.vertices)
+        pos.push_back(v.position), m.position.push_back(v.position), m.normal.push_back(-v.normal);
     m.indices = part.indices;
     m.materialOfTriangle.assign(m.indices.size() / 3, 0);
     auto charts = lightmap::ChartsOf(pos, pos, m.indices);
@@ -193,9 +197,10 @@ TEST(LightmapCharts, UvsDoNotOverlapStayInTheirChartAndKeepOneDensity) {
         std::string model;
         Mat4 world;
     };
-    std::vector<Placed> placed = {{"Builtin/Sphere", glm::translate(Mat4(1), Vec3(0, 1, 0))},
-                                  {"Builtin/Cube", glm::scale(Mat4(1), Vec3(5, 3, 0.1f))},
-                                  {"Builtin/Cylinder", glm::rotate(glm::translate(Mat4(1), Vec3(2, 0, 1)), 0.4f, Vec3(0, 1, 0))}};
+    std::vector<Placed> placed = {
+        {"Builtin/Sphere", glm::translate(Mat4(1), Vec3(0, 1, 0))},
+        {"Builtin/Cube", glm::scale(Mat4(1), Vec3(5, 3, 0.1f))},
+        {"Builtin/Cylinder", glm::rotate(glm::translate(Mat4(1), Vec3(2, 0, 1)), 0.4f, Vec3(0, 1, 0))}};
     std::vector<std::vector<Vec3>> models, worlds;
     std::vector<std::vector<uint32_t>> indices;
     std::vector<lightmap::MeshCharts> charts;
@@ -237,17 +242,20 @@ TEST(LightmapCharts, UvsDoNotOverlapStayInTheirChartAndKeepOneDensity) {
                 for (size_t j = i + 1; j < c.triangles.size(); j++) {
                     auto tri = [&](uint32_t t) {
                         std::array<Vec2, 3> out;
-                        for (int k = 0; k < 3; k++) out[k] = charts[m].uv[indices[m][t * 3 + k]] * Vec2(options.width, options.height);
+                        for (int k = 0; k < 3; k++)
+                            out[k] = charts[m].uv[indices[m][t * 3 + k]] * Vec2(options.width, options.height);
                         return out;
                     };
                     ASSERT_FALSE(Overlap(tri(c.triangles[i]), tri(c.triangles[j]))) << placed[m].model;
                 }
             // Even density: every triangle's texels in proportion to its area in metres.
             for (uint32_t t : c.triangles) {
-                Vec3 a = worlds[m][indices[m][t * 3]], b = worlds[m][indices[m][t * 3 + 1]], d = worlds[m][indices[m][t * 3 + 2]];
+                Vec3 a = worlds[m][indices[m][t * 3]], b = worlds[m][indices[m][t * 3 + 1]],
+                     d = worlds[m][indices[m][t * 3 + 2]];
                 float area = glm::length(glm::cross(b - a, d - a)) * 0.5f;
                 if (area < 1e-4f) continue;
-                Vec2 ua = charts[m].uv[indices[m][t * 3]] * float(options.width), ub = charts[m].uv[indices[m][t * 3 + 1]] * float(options.width),
+                Vec2 ua = charts[m].uv[indices[m][t * 3]] * float(options.width),
+                     ub = charts[m].uv[indices[m][t * 3 + 1]] * float(options.width),
                      ud = charts[m].uv[indices[m][t * 3 + 2]] * float(options.width);
                 float texels = std::abs((ub - ua).x * (ud - ua).y - (ud - ua).x * (ub - ua).y) * 0.5f;
                 // Flattening along the chart's mean normal shrinks a face turned from it (at most
@@ -310,12 +318,15 @@ TEST(LightBake, AChangedLightBakesAgainAndAnUnchangedSceneDoesNot) {
         {"intensity", [&] { light->intensity = 2; }, [&] { light->intensity = 1; }},
         {"colour", [&] { light->color = Color(1, 0.5f, 0.2f, 1); }, [&] { light->color = Color(1, 1, 1, 1); }},
         {"size", [&] { light->size = 0.3f; }, [&] { light->size = 0.08f; }},
-        {"position", [&] { lamp->transform()->SetPosition(Vec3(0.5f, 2, 0)); }, [&] { lamp->transform()->SetPosition(Vec3(0, 2, 0)); }},
-        {"a mesh moved", [&] { floor->transform()->SetPosition(Vec3(0, -0.2f, 0)); }, [&] { floor->transform()->SetPosition(Vec3(0)); }},
+        {"position", [&] { lamp->transform()->SetPosition(Vec3(0.5f, 2, 0)); },
+         [&] { lamp->transform()->SetPosition(Vec3(0, 2, 0)); }},
+        {"a mesh moved", [&] { floor->transform()->SetPosition(Vec3(0, -0.2f, 0)); },
+         [&] { floor->transform()->SetPosition(Vec3(0)); }},
     };
     for (auto& c : changes) {
         c.make();
-        EXPECT_FALSE(lightbake::UpToDate(dir.string(), "t", lightbake::GatherLoadedScene().hash)) << c.what << " bakes again";
+        EXPECT_FALSE(lightbake::UpToDate(dir.string(), "t", lightbake::GatherLoadedScene().hash))
+            << c.what << " bakes again";
         c.undo();
         EXPECT_TRUE(lightbake::UpToDate(dir.string(), "t", lightbake::GatherLoadedScene().hash)) << c.what << " undone";
     }
@@ -346,10 +357,10 @@ TEST(Lightmap, ASetSurvivesItsFileAndADamagedOneIsRefused) {
     std::string versionTwo = bytes;
     versionTwo[8] = 3;
     for (const Case& c : std::vector<Case>{{"cut short", bytes.substr(0, bytes.size() / 2)},
-                                          {"one byte more", bytes + "x"},
-                                          {"not a set", "PNG......"},
-                                          {"another version", versionTwo},
-                                          {"empty", ""}}) {
+                                           {"one byte more", bytes + "x"},
+                                           {"not a set", "PNG......"},
+                                           {"another version", versionTwo},
+                                           {"empty", ""}}) {
         error.clear();
         EXPECT_FALSE(LightmapSet::Parse(c.bytes, error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
@@ -427,7 +438,8 @@ TEST_F(GlTest, ARoomWhoseBakeIsMissingOrDamagedIsLitInRealTimeWithOneMessage) {
     {
         std::ifstream in(root / "Lightmaps" / "room.lmap", std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::ofstream(root / "Lightmaps" / "room.lmap", std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 3);
+        std::ofstream(root / "Lightmaps" / "room.lmap", std::ios::binary | std::ios::trunc)
+            << bytes.substr(0, bytes.size() / 3);
         rendertest::LogCapture log;
         ASSERT_TRUE(SceneManager::LoadScene("basic"));
         Render();  // the renderer follows the scene drawn

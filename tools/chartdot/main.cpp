@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     }
     std::ostringstream dot;
     dot << "digraph level" << chart->levelId << " {\n"
-        << "  rankdir=TB;\n  labelloc=t;\n  fontname=\"Helvetica\";\n  label=\"Level " << chart->levelId << ": the puzzle chart\";\n"
+        << "  rankdir=TB;\n  labelloc=t;\n  fontname=\"Helvetica\";\n  label=\"Level " << chart->levelId
+        << ": the puzzle chart\";\n"
         << "  node [shape=box, style=\"rounded,filled\", fillcolor=\"#f4ecdc\", fontname=\"Helvetica\", fontsize=11];\n"
         << "  edge [color=\"#7a6a55\"];\n";
     for (size_t i = 0; i < chart->steps.size(); i++) {

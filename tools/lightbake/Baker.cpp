@@ -78,8 +78,8 @@ struct Traced {
             const BakeMesh& mesh = s.meshes[m];
             if (mesh.indices.size() < 3) continue;
             RTCGeometry g = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
-            auto* v = static_cast<float*>(
-                rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), mesh.position.size()));
+            auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
+                                                                  3 * sizeof(float), mesh.position.size()));
             for (size_t i = 0; i < mesh.position.size(); i++)
                 v[i * 3] = mesh.position[i].x, v[i * 3 + 1] = mesh.position[i].y, v[i * 3 + 2] = mesh.position[i].z;
             size_t nt = mesh.indices.size() / 3;
@@ -275,7 +275,8 @@ struct Direct {
                     d /= dist;
                     float ndl = glm::dot(n, d);
                     if (ndl <= 0) continue;
-                    float e = PointScale(l) / std::max(dist * dist, NEAREST * NEAREST) * Window(dist, l.range) * SpotFactor(l, d) * ndl;
+                    float e = PointScale(l) / std::max(dist * dist, NEAREST * NEAREST) * Window(dist, l.range) *
+                              SpotFactor(l, d) * ndl;
                     if (e <= 0 || traced.Occluded(o, d, dist - 1e-3f)) continue;
                     acc += l.color * e;
                 }
@@ -289,13 +290,15 @@ struct Direct {
 }  // namespace
 
 Vec3 DirectUnshadowed(const BakeLight& l, Vec3 p, Vec3 n) {
-    if (l.type == eng::LightType::Directional) return l.color * std::max(0.0f, glm::dot(n, -glm::normalize(l.direction)));
+    if (l.type == eng::LightType::Directional)
+        return l.color * std::max(0.0f, glm::dot(n, -glm::normalize(l.direction)));
     Vec3 d = l.position - p;
     float dist = glm::length(d);
     if (dist < 1e-5f) return Vec3(0);
     d /= dist;
     float ndl = std::max(0.0f, glm::dot(n, d));
-    return l.color * (PointScale(l) / std::max(dist * dist, NEAREST * NEAREST) * Window(dist, l.range) * SpotFactor(l, d) * ndl);
+    return l.color *
+           (PointScale(l) / std::max(dist * dist, NEAREST * NEAREST) * Window(dist, l.range) * SpotFactor(l, d) * ndl);
 }
 
 namespace {
@@ -320,8 +323,8 @@ struct Surface {
     }
     // The light a hit surface sends back: its albedo times the irradiance there (from the
     // atlas when it has texels there, else its own ambient and direct light), plus its glow.
-    Vec3 Leaving(const Traced::Hit& h, Vec3 rayDir, const std::vector<Vec3>& E, int W, int H, const Direct& direct, Rng& rng,
-                 bool& backFace) const {
+    Vec3 Leaving(const Traced::Hit& h, Vec3 rayDir, const std::vector<Vec3>& E, int W, int H, const Direct& direct,
+                 Rng& rng, bool& backFace) const {
         Vec3 n = NormalAt(h);
         backFace = glm::dot(n, rayDir) > 0;
         const BakeMaterial& mat = MaterialOf(h.mesh, h.tri);
@@ -520,9 +523,7 @@ BakeResult Bake(const BakeScene& scene, const BakeSettings& s) {
             for (Vec3 p : m.position) lo = glm::min(lo, p), hi = glm::max(hi, p);
     if (lo.x <= hi.x) {
         float spacing = std::max(s.probeSpacing, 0.05f);
-        auto counts = [&](float sp) {
-            return glm::ivec3(glm::floor((hi - lo) / sp)) + glm::ivec3(2);
-        };
+        auto counts = [&](float sp) { return glm::ivec3(glm::floor((hi - lo) / sp)) + glm::ivec3(2); };
         while (static_cast<int64_t>(counts(spacing).x) * counts(spacing).y * counts(spacing).z > 8000) spacing *= 1.2f;
         glm::ivec3 c = counts(spacing);
         eng::ProbeGrid& g = out.probes;
@@ -544,7 +545,8 @@ BakeResult Bake(const BakeScene& scene, const BakeSettings& s) {
                 for (int i = 0; i < R; i++) {
                     // Fibonacci sphere, turned by a random angle per probe.
                     float z = 1 - 2 * (static_cast<float>(i) + 0.5f) / static_cast<float>(R);
-                    float r = std::sqrt(std::max(0.0f, 1 - z * z)), phi = static_cast<float>(i) * 2.39996323f + rng.Next() * 0.3f;
+                    float r = std::sqrt(std::max(0.0f, 1 - z * z)),
+                          phi = static_cast<float>(i) * 2.39996323f + rng.Next() * 0.3f;
                     Vec3 d(r * std::cos(phi), z, r * std::sin(phi));
                     Traced::Hit h = traced.Intersect(p, d);
                     Vec3 L;

@@ -30,8 +30,8 @@ struct BakeMesh {
 };
 
 struct BakeMaterial {
-    Vec3 albedo{0.5f};   // linear, the texture's mean included
-    Vec3 emissive{0};    // linear
+    Vec3 albedo{0.5f};  // linear, the texture's mean included
+    Vec3 emissive{0};   // linear
 };
 
 struct BakeLight {
@@ -40,17 +40,17 @@ struct BakeLight {
     Vec3 direction{0, 0, 1};  // where it shines (spot, directional)
     Vec3 color{1};            // linear × intensity
     float range = 10;
-    float spotAngle = 30;     // full cone, degrees
-    float size = 0.08f;       // metres (see Light::size)
+    float spotAngle = 30;  // full cone, degrees
+    float size = 0.08f;    // metres (see Light::size)
 };
 
 struct BakeSettings {
     int width = 1024, height = 1024;
     int bounces = 2;
-    int gatherRays = 48;      // a texel, each bounce
-    int lightSamples = 12;    // a light, a texel, when it has a size
-    float aoDistance = 0.6f;  // metres: nearer hits darken the ambient term
-    Vec3 ambient{0};          // linear
+    int gatherRays = 48;                 // a texel, each bounce
+    int lightSamples = 12;               // a light, a texel, when it has a size
+    float aoDistance = 0.6f;             // metres: nearer hits darken the ambient term
+    Vec3 ambient{0};                     // linear
     Vec3 sky{0}, horizon{0}, ground{0};  // what a ray leaving the scene sees (linear)
     float probeSpacing = 0.5f;
     int probeRays = 96;
@@ -68,7 +68,7 @@ struct BakeResult {
     std::vector<Vec3> irradiance;  // width × height, rows from the top (v = 0)
     std::vector<uint8_t> covered;  // 1 where a surface owns the texel
     eng::ProbeGrid probes;
-    int texels = 0;                // owned by a surface
+    int texels = 0;  // owned by a surface
     double seconds = 0;
 };
 

@@ -36,7 +36,9 @@ struct Hash {
         for (size_t i = 0; i < n; i++) h = (h ^ b[i]) * 1099511628211ull;
     }
     template <class T>
-    void Pod(const T& v) { Bytes(&v, sizeof v); }
+    void Pod(const T& v) {
+        Bytes(&v, sizeof v);
+    }
     void Str(const std::string& s) { Bytes(s.data(), s.size()), Pod(s.size()); }
 };
 
@@ -52,7 +54,8 @@ Vec3 MeanOf(const eng::Texture* t) {
         Vec3 sum(0);
         size_t count = static_cast<size_t>(w) * h;
         for (size_t i = 0; i < count; i++)
-            sum += Vec3(ToLinear(px[i * 4] / 255.0f), ToLinear(px[i * 4 + 1] / 255.0f), ToLinear(px[i * 4 + 2] / 255.0f));
+            sum +=
+                Vec3(ToLinear(px[i * 4] / 255.0f), ToLinear(px[i * 4 + 1] / 255.0f), ToLinear(px[i * 4 + 2] / 255.0f));
         mean = count ? sum / static_cast<float>(count) : Vec3(1);
         stbi_image_free(px);
     }
@@ -111,7 +114,8 @@ GatheredScene GatherLoadedScene(const eng::ColorGrade& grade, const std::vector<
                     continue;
                 }
                 if (!lit) lightmapped = false;
-                auto key = std::make_pair(mat.get(), static_cast<uint32_t>(r->GetInstanceID()));  // the tint is the renderer's
+                auto key =
+                    std::make_pair(mat.get(), static_cast<uint32_t>(r->GetInstanceID()));  // the tint is the renderer's
                 auto [it, fresh] = materialIds.try_emplace(key, static_cast<uint32_t>(g.scene.materials.size()));
                 if (fresh) {
                     BakeMaterial bm;

@@ -15,20 +15,20 @@
 namespace eng {
 class Light;
 class MeshRenderer;
-}
+}  // namespace eng
 
 namespace lightbake {
 
 struct GatheredScene {
     BakeScene scene;
     BakeSettings settings;
-    std::vector<eng::LightmapEntry> entries;   // one for each lightmapped mesh, uv filled by Chart
-    std::vector<size_t> meshOfEntry;           // its BakeMesh
+    std::vector<eng::LightmapEntry> entries;         // one for each lightmapped mesh, uv filled by Chart
+    std::vector<size_t> meshOfEntry;                 // its BakeMesh
     std::vector<std::vector<eng::Vec3>> modelSpace;  // its positions in model space (the chart groups)
     std::vector<eng::BakedLight> bakedLights;
-    std::vector<std::string> keptRealTime;     // lights left to the real-time loop, and why
-    std::vector<std::string> noCharts;         // meshes lit by the probes instead (cannot be charted)
-    uint64_t hash = 0;                         // of everything above that the light depends on
+    std::vector<std::string> keptRealTime;  // lights left to the real-time loop, and why
+    std::vector<std::string> noCharts;      // meshes lit by the probes instead (cannot be charted)
+    uint64_t hash = 0;                      // of everything above that the light depends on
 };
 
 // Reads the scene now loaded (MeshRenderer::All, Light::All, RenderSettings::Active); the grade
@@ -36,7 +36,8 @@ struct GatheredScene {
 // `alsoDrawn`: renderers to take even when inactive now (the rooms a level hides at its start
 // until the player walks in; the baker notes them before the first frame).
 // `alsoLit`: lights noted then; one is baked when only its room is hidden now.
-GatheredScene GatherLoadedScene(const eng::ColorGrade& grade = {}, const std::vector<eng::MeshRenderer*>& alsoDrawn = {},
+GatheredScene GatherLoadedScene(const eng::ColorGrade& grade = {},
+                                const std::vector<eng::MeshRenderer*>& alsoDrawn = {},
                                 const std::vector<eng::Light*>& alsoLit = {});
 
 // Charts and packs every lightmapped mesh; answers the density (texels a metre), 0 when the

@@ -54,7 +54,8 @@ eng::ColorGrade GradeOf(const std::string& file, const std::string& scene, std::
         g.saturation = e.value("saturation", g.saturation);
         g.contrast = e.value("contrast", g.contrast);
         g.bloom = e.value("bloom", g.bloom);
-        if (e.contains("tint")) g.tint = {e["tint"].at(0).get<float>(), e["tint"].at(1).get<float>(), e["tint"].at(2).get<float>()};
+        if (e.contains("tint"))
+            g.tint = {e["tint"].at(0).get<float>(), e["tint"].at(1).get<float>(), e["tint"].at(2).get<float>()};
     } catch (const std::exception& ex) {
         error = file + ": " + ex.what();
     }
@@ -130,7 +131,8 @@ int main(int argc, char** argv) {
     lightbake::BakeOutput out;
     std::string error;
     // 1024 × 512 RGBM: 2 MB of GPU memory, under 1 MB in a level's package.
-    if (!lightbake::BakeGathered(g, grade, {.width = 1024, .height = 512}, threads, out, error)) return Fail(scene + ": " + error);
+    if (!lightbake::BakeGathered(g, grade, {.width = 1024, .height = 512}, threads, out, error))
+        return Fail(scene + ": " + error);
     if (!lightbake::WriteBake(outDir, scene, out, error)) return Fail(error);
     Touch(stamp);
     std::printf("lightbake: %s: %zu meshes, %d texels at %.1f a metre, %zu lights baked, %dx%dx%d probes, %.1f s\n",

@@ -47,8 +47,10 @@ size_t SplitCharts(eng::ModelPart& part) {
     size_t added = 0;
     for (size_t t = 0; t < triCount; t++) {
         uint32_t* tri = &part.indices[t * 3];
-        if (tri[0] >= part.vertices.size() || tri[1] >= part.vertices.size() || tri[2] >= part.vertices.size()) continue;
-        int g = FaceGroup(part.vertices[tri[0]].position, part.vertices[tri[1]].position, part.vertices[tri[2]].position);
+        if (tri[0] >= part.vertices.size() || tri[1] >= part.vertices.size() || tri[2] >= part.vertices.size())
+            continue;
+        int g =
+            FaceGroup(part.vertices[tri[0]].position, part.vertices[tri[1]].position, part.vertices[tri[2]].position);
         for (int k = 0; k < 3; k++) {
             uint32_t v = tri[k];
             if (groupOfVertex[v] < 0) groupOfVertex[v] = g;
@@ -66,7 +68,8 @@ size_t SplitCharts(eng::ModelPart& part) {
     return added;
 }
 
-MeshCharts ChartsOf(const std::vector<Vec3>& model, const std::vector<Vec3>& world, const std::vector<uint32_t>& indices) {
+MeshCharts ChartsOf(const std::vector<Vec3>& model, const std::vector<Vec3>& world,
+                    const std::vector<uint32_t>& indices) {
     MeshCharts out;
     size_t nv = model.size(), nt = indices.size() / 3;
     out.chartOfVertex.assign(nv, -1);
@@ -86,12 +89,14 @@ MeshCharts ChartsOf(const std::vector<Vec3>& model, const std::vector<Vec3>& wor
             if (!fresh) uf.Join(static_cast<uint32_t>(t), it->second);
             int64_t& first = firstTriOfVertex[tri[k]];
             if (first < 0) first = static_cast<int64_t>(t);
-            else if (group[static_cast<size_t>(first)] == group[t]) uf.Join(static_cast<uint32_t>(t), static_cast<uint32_t>(first));
+            else if (group[static_cast<size_t>(first)] == group[t])
+                uf.Join(static_cast<uint32_t>(t), static_cast<uint32_t>(first));
         }
     }
     std::map<uint32_t, int> chartOfRoot;
     for (size_t t = 0; t < nt; t++) {
-        auto [it, fresh] = chartOfRoot.try_emplace(uf.Find(static_cast<uint32_t>(t)), static_cast<int>(out.charts.size()));
+        auto [it, fresh] =
+            chartOfRoot.try_emplace(uf.Find(static_cast<uint32_t>(t)), static_cast<int>(out.charts.size()));
         if (fresh) out.charts.emplace_back();
         out.charts[static_cast<size_t>(it->second)].triangles.push_back(static_cast<uint32_t>(t));
     }
@@ -181,7 +186,8 @@ float Pack(std::vector<MeshCharts*>& meshes, const PackOptions& o) {
     }
     if (charts.empty()) return o.maxDensity;
     // Start where the surface alone would fill 80 % of the atlas, then shrink until it fits.
-    float density = std::min(o.maxDensity, std::sqrt(0.8f * static_cast<float>(o.width) * static_cast<float>(o.height) / std::max(area, 1e-6f)));
+    float density = std::min(o.maxDensity, std::sqrt(0.8f * static_cast<float>(o.width) * static_cast<float>(o.height) /
+                                                     std::max(area, 1e-6f)));
     for (int tries = 0; tries < 150; tries++, density *= 0.97f) {
         if (!Shelve(charts, o, density)) continue;
         for (MeshCharts* m : meshes) {
@@ -191,8 +197,9 @@ float Pack(std::vector<MeshCharts*>& meshes, const PackOptions& o) {
                 int ci = m->chartOfVertex[v];
                 if (ci < 0) continue;
                 const Chart& c = m->charts[static_cast<size_t>(ci)];
-                Vec2 texel = Vec2(static_cast<float>(c.x + o.padding) + 0.5f, static_cast<float>(c.y + o.padding) + 0.5f) +
-                             (m->flat[v] - c.lo) * density;
+                Vec2 texel =
+                    Vec2(static_cast<float>(c.x + o.padding) + 0.5f, static_cast<float>(c.y + o.padding) + 0.5f) +
+                    (m->flat[v] - c.lo) * density;
                 m->uv[v] = texel / Vec2(static_cast<float>(o.width), static_cast<float>(o.height));
             }
         }

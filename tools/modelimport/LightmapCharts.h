@@ -31,7 +31,7 @@ struct Chart {
 };
 
 struct MeshCharts {
-    bool ok = false;                // false: a vertex is shared by two charts, or a chart folds over
+    bool ok = false;  // false: a vertex is shared by two charts, or a chart folds over
     std::vector<Chart> charts;
     std::vector<int> chartOfVertex;  // -1 for a vertex no triangle uses
     std::vector<eng::Vec2> flat;     // each vertex in its chart's plane, metres
