@@ -1,15 +1,7 @@
 // The glow around bright things: the frame's brightest parts (lamps, lit windows, screens,
 // highlights), taken at a quarter of its size, blurred, and added back over the room before
 // the interface is drawn. u_pass 0 keeps what is bright, 1 blurs along u_dir, 2 adds it back.
-#ifdef VERTEX
-out vec2 v_uv;
-
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    v_uv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-#endif
+#include "fullscreen.glsl"
 
 #ifdef FRAGMENT
 in vec2 v_uv;
