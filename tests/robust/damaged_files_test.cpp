@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include <stb/stb_image.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -84,6 +86,21 @@ TEST_F(DamagedFiles, ALevelWhoseFilesDoNotLoadSaysSoAndNamesTheFile) {
     EXPECT_NE(r.out.find("level 1 cannot be played: 'Models/Kit/rock' from " + (root / "Models/Kit/rock.rlmesh").string()),
               std::string::npos)
         << r.out;
+}
+
+TEST_F(DamagedFiles, ALitShaderTheDriverCannotBuildDrawsTheRoomUnlitAndSaysSo) {
+    fs::create_directories(root / "Shaders");
+    std::ofstream(root / "Shaders/lit.glsl") << "#ifdef VERTEX\nthis is not a shader\n#endif\n#ifdef FRAGMENT\nnor this\n#endif\n";
+    GameRun r = Roomlock(root, "--level 3 --screenshot shot.png");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("the lit shader cannot be built"), std::string::npos) << r.out;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load((root / "shot.png").c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr);
+    double sum = 0;
+    for (int i = 0; i < w * h * 3; i++) sum += px[i];
+    stbi_image_free(px);
+    EXPECT_GT(sum / (w * h * 3), 40.0) << "the room is drawn, not black";
 }
 
 TEST_F(DamagedFiles, TheContentCheckNamesEveryDamagedAssetKind) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <cstdio>
 #include <set>
 
 #include "engine/asset/Resources.h"
@@ -168,14 +169,22 @@ Program* GetProgram(const std::string& name) {
     return raw;
 }
 
-// The program for a material's shader; unknown or broken shaders fall back to "lit".
+// The program for a material's shader; unknown or broken shaders fall back to "lit", and a
+// "lit" this driver cannot build to "unlit": a room drawn flat, and said, rather than black.
 Program* ProgramFor(const Material& m) {
     if (Program* p = GetProgram(m.shader)) return p;
     static std::set<std::string> warned;
     if (warned.insert(m.shader).second)
         Log::Error("material '%s' names shader '%s', which is missing or broken; drawing it lit", m.path.c_str(),
                    m.shader.c_str());
-    return GetProgram("lit");
+    if (Program* lit = GetProgram("lit")) return lit;
+    static bool told = false;
+    if (!told) {
+        told = true;
+        std::fprintf(stderr, "roomlock: the lit shader cannot be built on this graphics driver (the log says why); "
+                             "drawing the rooms without light\n");
+    }
+    return GetProgram("unlit");
 }
 
 struct Frustum {
