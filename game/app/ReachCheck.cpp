@@ -93,18 +93,19 @@ struct PieceBox {
 using PieceCache = std::map<eng::GameObject*, std::vector<PieceBox>>;
 
 const std::vector<PieceBox>& PieceBoxes(PieceCache& cache, eng::GameObject* piece) {
-    auto [it, fresh] = cache.try_emplace(piece);
-    if (!fresh) return it->second;
+    auto found = cache.try_emplace(piece);
+    std::vector<PieceBox>& boxes = found.first->second;
+    if (!found.second) return boxes;
     Walk(piece, [&](eng::GameObject* o) {
         if (!o->IsActiveSelf()) return;
         eng::Vec3 a, b;
         if (auto* c = OwnCollider(o)) {
             c->WorldBounds(a, b);
-            it->second.push_back({o, a, b});
+            boxes.push_back({o, a, b});
         }
-        if (auto* r = o->GetComponent<eng::MeshRenderer>(); r && r->IsEnabled() && r->WorldBounds(a, b)) it->second.push_back({o, a, b});
+        if (auto* r = o->GetComponent<eng::MeshRenderer>(); r && r->IsEnabled() && r->WorldBounds(a, b)) boxes.push_back({o, a, b});
     });
-    return it->second;
+    return boxes;
 }
 
 // The piece's bounds without `skip` and what is below it.
@@ -335,7 +336,10 @@ std::vector<ContentError> ReachCheck::Check(eng::Harness& harness, LevelBaseCont
     }
     std::set<std::pair<eng::GameObject*, eng::GameObject*>> said;
     const std::string who = level.ContractName();
-    for (auto& [held, members] : groups) {
+    for (auto& group : groups) {
+        // Named, not bound: clang 14 cannot capture structured bindings in the lambda below.
+        const auto& held = group.first;
+        const auto& members = group.second;
         struct Saved {
             eng::Transform* t;
             eng::Vec3 position;
