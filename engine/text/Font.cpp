@@ -127,7 +127,8 @@ void FontFace::Rasterize(int glyph, float scale, std::vector<uint8_t>& out, int&
     if (!ok_ || scale <= 0 || glyph < 0 || glyph >= numGlyphs_) return;
     int x0, y0, x1, y1;
     stbtt_GetGlyphBitmapBox(&impl_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
-    if (x1 <= x0 || y1 <= y0) return;
+    // A glyph box from damaged outlines can be absurd; no label needs more than this.
+    if (x1 <= x0 || y1 <= y0 || x1 - x0 > 4096 || y1 - y0 > 4096) return;
     w = x1 - x0;
     h = y1 - y0;
     xoff = x0;

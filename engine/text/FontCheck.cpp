@@ -1,6 +1,7 @@
 #include "engine/text/FontCheck.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 // Sections: byte reading · the table directory · cmap · metrics · TrueType outlines · CFF ·
@@ -121,6 +122,9 @@ bool CheckCmap(const Span& file, const Table& cmap, std::string& why) {
 
 bool CheckMetrics(const Table& head, const Table& hhea, const Table& hmtx, const Span& file, int numGlyphs, std::string& why) {
     if (head.length < 54) return why = "head table too short", false;
+    // Every size is scaled by this: 0 would make it infinite.
+    uint16_t unitsPerEm = file.u16(head.offset + 18);
+    if (unitsPerEm < 16 || unitsPerEm > 16384) return why = "head table gives " + std::to_string(unitsPerEm) + " units per em", false;
     if (hhea.length < 36) return why = "hhea table too short", false;
     size_t longMetrics = file.u16(hhea.offset + 34);
     if (longMetrics == 0) return why = "hhea declares no horizontal metrics", false;
