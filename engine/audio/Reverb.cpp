@@ -89,6 +89,8 @@ bool FindReverbPreset(const std::string& name, ReverbSettings& out, bool& dry) {
 #ifdef ENG_HAVE_EFX_PRESETS
     for (const Preset& p : kPresets)
         if (name == p.name) out = From(p.p);
+#else
+    (void)out;  // no EFX presets on this platform (the browser): the room stays dry
 #endif
     return true;
 }
