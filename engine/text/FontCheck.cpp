@@ -484,10 +484,14 @@ bool GposUsable(const Span& file, const Table& gpos) {
 
 // ---- the face as a whole --------------------------------------------------------------------
 
+constexpr uint8_t kCollectionTag[4] = {'t', 't', 'c', 'f'};
+
+bool IsCollection(const uint8_t* data) { return std::equal(kCollectionTag, kCollectionTag + 4, data); }
+
 int CheckedFaceCount(const uint8_t* data, size_t size) {
     if (!data || size < 12) return 0;
     Span file{data, size};
-    if (std::equal("ttcf", "ttcf" + 4, data)) {
+    if (IsCollection(data)) {
         uint32_t version = file.u32(4);
         if (version != 0x00010000 && version != 0x00020000) return 0;
         uint32_t n = file.u32(8);
@@ -501,7 +505,7 @@ int CheckedFaceOffset(const uint8_t* data, size_t size, int index) {
     int n = CheckedFaceCount(data, size);
     if (index < 0 || index >= n) return -1;
     Span file{data, size};
-    uint32_t offset = std::equal("ttcf", "ttcf" + 4, data) ? file.u32(12 + 4 * static_cast<size_t>(index)) : 0;
+    uint32_t offset = IsCollection(data) ? file.u32(12 + 4 * static_cast<size_t>(index)) : 0;
     if (!file.Has(offset, 12)) return -1;
     return static_cast<int>(offset);
 }
