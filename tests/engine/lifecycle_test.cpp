@@ -204,7 +204,9 @@ TEST_F(LifecycleTest, SetParentKeepsTheWorldPose) {
 // Programmer mistakes stop a development build at once, naming the mistake; a build without
 // the assertions logs them and refuses the step instead.
 TEST_F(LifecycleTest, ProgrammerMistakesStopADevelopmentBuild) {
+#if GTEST_HAS_DEATH_TEST
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+#endif
     ASSERT_NE(ComponentRegistry::Find("Recorder"), nullptr);
     GameObject* a = GameObject::Create("A");
     GameObject* b = GameObject::Create("B");
@@ -220,7 +222,11 @@ TEST_F(LifecycleTest, ProgrammerMistakesStopADevelopmentBuild) {
     };
     for (const Case& c : cases) {
         if (AssertsStop()) {
+#if GTEST_HAS_DEATH_TEST
             EXPECT_DEATH(c.make(), c.mistake);
+#else
+            GTEST_SKIP() << "no death tests on this platform (the browser)";
+#endif
         } else {
             int before = Log::ErrorCount();
             c.make();
