@@ -161,7 +161,11 @@ if(ROOMLOCK_WEB_TESTS)
   configure_file(${CMAKE_SOURCE_DIR}/browser/node-mounts.js.in ${CMAKE_BINARY_DIR}/node-mounts.js @ONLY)
   set(web_test_dirs engine game levels puzzles robust)
   set(filter_game "-CommandLine*:StoryVideoTest.*:NativeJni*:NativeBridge*:SourceStructure.*:BridgeTest.ManyAnswersFromSeveralThreadsAllArriveOnTheMainThreadInArrivalOrder")
-  set(filter_engine "-PrefsTest.AWriterKilledRightAfterItsLastWriteLosesNothing:PrefsTest.AKillInsideABatchKeepsNoneOfItsWritesAndAfterItKeepsAll:LifecycleTest.ProgrammerMistakesStopADevelopmentBuild")
+  # FontDamage reads the desktop build's generated fonts by their full path and DamagedFiles runs
+  # the desktop program; the take test counts the desktop build's generated takes.
+  set(filter_engine "-PrefsTest.AWriterKilledRightAfterItsLastWriteLosesNothing:PrefsTest.AKillInsideABatchKeepsNoneOfItsWritesAndAfterItKeepsAll:LifecycleTest.ProgrammerMistakesStopADevelopmentBuild:FontDamage.*")
+  set(filter_robust "-DamagedFiles.*")
+  string(APPEND filter_game ":AudioTableTest.AnOftenPlayedSoundNeverRepeatsItselfTwiceInARow")
   foreach(label ${web_test_dirs})
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${label}/*.cpp)
     add_executable(webtest_${label} ${test_sources})
