@@ -165,6 +165,8 @@ if(ROOMLOCK_WEB_TESTS)
   # the desktop program; the take test counts the desktop build's generated takes.
   set(filter_engine "-PrefsTest.AWriterKilledRightAfterItsLastWriteLosesNothing:PrefsTest.AKillInsideABatchKeepsNoneOfItsWritesAndAfterItKeepsAll:LifecycleTest.ProgrammerMistakesStopADevelopmentBuild:FontDamage.*")
   set(filter_robust "-DamagedFiles.*")
+  # These run the campaign script and the desktop program.
+  set(filter_levels "-CampaignScriptTest.*:ReplayProgramTest.AReplayEndedBySignalSaysSoAndExitsNonZero")
   string(APPEND filter_game ":AudioTableTest.AnOftenPlayedSoundNeverRepeatsItselfTwiceInARow")
   foreach(label ${web_test_dirs})
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${label}/*.cpp)
