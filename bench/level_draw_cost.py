@@ -16,9 +16,9 @@ import statistics
 import subprocess
 import sys
 
-game, before_root, spec = sys.argv[1], sys.argv[2], sys.argv[3]
+game, before_root, poses = sys.argv[1], sys.argv[2], sys.argv[3]
 runs = int(sys.argv[4]) if len(sys.argv) > 4 else 2
-views = [tuple(int(x) for x in item.split(":")) for item in spec.split(",")]
+views = [tuple(int(x) for x in item.split(":")) for item in poses.split(",")]
 
 CHILD = """
 import resource, subprocess, sys, tempfile

@@ -69,17 +69,17 @@ Buffer Crackle(Rng& rng, double seconds, float perSecond, float brightness) {
 namespace audiogen {
 
 std::vector<Mode> ObjectModes(Material material, float sizeMetres) {
-    struct Spec {
+    struct MaterialModes {
         float hzMetre;  // fundamental times size
         float t60;      // seconds, of the fundamental
         float damping;  // how much faster the higher modes die
         std::vector<float> ratios, amps;
     };
-    static const Spec wood{95.f, 0.09f, 1.2f, {1.f, 2.31f, 3.87f, 5.6f, 7.9f}, {1.f, 0.55f, 0.35f, 0.2f, 0.1f}};
-    static const Spec metal{150.f, 0.9f, 0.35f, {1.f, 1.593f, 2.135f, 2.917f, 3.598f, 4.95f}, {1.f, 0.7f, 0.5f, 0.35f, 0.25f, 0.12f}};
-    static const Spec glass{210.f, 1.4f, 0.25f, {1.f, 2.32f, 4.25f, 6.63f, 9.38f}, {1.f, 0.6f, 0.35f, 0.2f, 0.1f}};
-    static const Spec plastic{160.f, 0.03f, 1.5f, {1.f, 1.71f, 2.56f, 3.9f}, {1.f, 0.6f, 0.4f, 0.2f}};
-    const Spec& s = material == Material::Wood ? wood : material == Material::Metal ? metal : material == Material::Glass ? glass : plastic;
+    static const MaterialModes wood{95.f, 0.09f, 1.2f, {1.f, 2.31f, 3.87f, 5.6f, 7.9f}, {1.f, 0.55f, 0.35f, 0.2f, 0.1f}};
+    static const MaterialModes metal{150.f, 0.9f, 0.35f, {1.f, 1.593f, 2.135f, 2.917f, 3.598f, 4.95f}, {1.f, 0.7f, 0.5f, 0.35f, 0.25f, 0.12f}};
+    static const MaterialModes glass{210.f, 1.4f, 0.25f, {1.f, 2.32f, 4.25f, 6.63f, 9.38f}, {1.f, 0.6f, 0.35f, 0.2f, 0.1f}};
+    static const MaterialModes plastic{160.f, 0.03f, 1.5f, {1.f, 1.71f, 2.56f, 3.9f}, {1.f, 0.6f, 0.4f, 0.2f}};
+    const MaterialModes& s = material == Material::Wood ? wood : material == Material::Metal ? metal : material == Material::Glass ? glass : plastic;
     const float size = std::max(sizeMetres, 0.005f);
     const float f0 = s.hzMetre / size;
     // small things ring shorter in air; big panels a little longer
